@@ -1,0 +1,150 @@
+#include "app/Headless.h"
+
+#include "app/Game.h"
+#include "app/Session.h"
+#include "engine/InputScript.h"
+#include "platform/Registry.h"
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+
+namespace hop {
+
+namespace {
+
+// Applies the script's events whose time has come, before the frame that reaches it.
+class ScriptPlayer {
+public:
+    ScriptPlayer(std::vector<InputEvent> events, World& world, PointerInput& pointer)
+        : events_(std::move(events)), world_(world), pointer_(pointer) {}
+
+    void applyUpTo(double clock) {
+        constexpr double kSlack = 1e-9;
+        while (next_ < events_.size() && events_[next_].time <= clock + kSlack) apply(events_[next_++]);
+    }
+    bool focused() const { return focused_; }
+
+private:
+    void apply(const InputEvent& e) {
+        using K = InputEvent::Kind;
+        using P = PointerInput::Event::Kind;
+        switch (e.kind) {
+            case K::KeyDown: world_.keys().press(e.name); break;
+            case K::KeyUp: world_.keys().release(e.name); break;
+            case K::KeyTap: world_.keys().tap(e.name); break;
+            case K::Press: pointer_.queue({P::PressNamed, 0, {}, e.name}); break;
+            case K::Release: pointer_.queue({P::ReleaseNamed, 0, {}, e.name}); break;
+            case K::Click: pointer_.queue({P::ClickNamed, 0, {}, e.name}); break;
+            case K::TouchDown: pointer_.queue({P::Down, e.touchId, {e.x, e.y}, {}}); break;
+            case K::TouchUp: pointer_.queue({P::Up, e.touchId, {e.x, e.y}, {}}); break;
+            case K::FocusLost: focused_ = false; break;
+            case K::FocusGained: focused_ = true; break;
+        }
+    }
+
+    std::vector<InputEvent> events_;
+    size_t next_ = 0;
+    World& world_;
+    PointerInput& pointer_;
+    bool focused_ = true;
+};
+
+}  // namespace
+
+int runHeadless(const CommandLine& c, std::ostream& out, std::ostream& err) {
+    if (!c.screenshots.empty()) {
+        err << "hopshot: --screenshot needs the renderer, which this build does not have yet\n";
+        return 2;
+    }
+    std::vector<InputEvent> script;
+    if (!c.inputFile.empty()) {
+        try {
+            script = loadInputScript(c.inputFile);
+        } catch (const InputScriptError& e) {
+            err << "hopshot: " << e.what() << '\n';
+            return 2;
+        }
+    }
+    SessionOptions options;
+    for (const auto& dir : c.contentDirs) options.contentFolders.emplace_back(dir);
+    options.dataDir = c.dataDir.empty() ? defaultDataFolder() : std::filesystem::path(c.dataDir);
+    options.world.seed = c.seed;
+    Session session(options);
+    World& world = *session.world;
+
+    std::unique_ptr<FileTrace> trace;
+    if (!c.traceFile.empty()) {
+        trace = std::make_unique<FileTrace>(c.traceFile);
+        if (!trace->ok()) {
+            err << "hopshot: cannot write the trace to '" << c.traceFile << "'\n";
+            return 2;
+        }
+        session.setTrace(trace.get());
+    }
+    try {
+        world.start(c.scene);
+    } catch (const LoadError& e) {
+        err << "hopshot: " << e.what() << '\n';
+        return 2;
+    }
+
+    const long frames = c.frames ? *c.frames : static_cast<long>(std::ceil(*c.seconds / c.dt - 1e-9));
+    ScriptPlayer player(std::move(script), world, session.pointer);
+    double clock = 0;
+    for (long f = 0; f < frames && !world.quitRequested(); ++f) {
+        clock += c.dt;
+        player.applyUpTo(clock);
+        if (player.focused()) world.runFrame(static_cast<float>(c.dt));
+    }
+
+    if (!c.dumpStateFile.empty()) {
+        const std::string text = world.dumpState().dump(2) + "\n";
+        if (c.dumpStateFile == "-") {
+            out << text;
+        } else {
+            std::ofstream file(c.dumpStateFile, std::ios::trunc);
+            file << text;
+            if (!file) {
+                err << "hopshot: cannot write the state dump to '" << c.dumpStateFile << "'\n";
+                return 2;
+            }
+        }
+    }
+    return 0;
+}
+
+int describeEverything(std::ostream& out) {
+    Registry registry;
+    registerEverything(registry);
+    Json all{{"components", Json::array()}, {"behaviours", Json::array()}};
+    for (const Description* d : registry.all()) all[d->isBehaviour ? "behaviours" : "components"].push_back(d->toJson());
+    out << all.dump(2) << '\n';
+    return 0;
+}
+
+int checkContent(const CommandLine& c, std::ostream& out, std::ostream& err) {
+    Registry registry;
+    registerEverything(registry);
+    Content content(registry);
+    content.addFolder(builtInContentFolder());
+    if (!c.checkDir.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(c.checkDir, ec)) {
+            err << "hopshot: no content folder '" << c.checkDir << "'\n";
+            return 2;
+        }
+        content.addFolder(c.checkDir);
+    }
+    const std::vector<std::string> problems = content.checkAll();
+    for (const std::string& p : problems) err << p << '\n';
+    if (!problems.empty()) {
+        err << problems.size() << " broken content file(s)\n";
+        return 2;
+    }
+    out << "content ok: " << content.sceneNames().size() << " scenes, " << content.templateNames().size()
+        << " templates\n";
+    return 0;
+}
+
+}  // namespace hop

@@ -1,0 +1,47 @@
+#pragma once
+// Everything one run of the game needs, built in the right order: the registry of types,
+// the content, the preferences store, the world and the engine systems that join its frame.
+
+#include "engine/Content.h"
+#include "engine/Pointer.h"
+#include "engine/Trace.h"
+#include "engine/World.h"
+#include "platform/Registry.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hop {
+
+struct SessionOptions {
+    std::vector<std::filesystem::path> contentFolders;  // after the built-in one
+    bool builtInContent = true;
+    /// Where preferences live; empty keeps them in memory only.
+    std::filesystem::path dataDir;
+    WorldOptions world;
+};
+
+class Session {
+public:
+    explicit Session(SessionOptions options);
+    ~Session();
+
+    Registry registry;
+    Content content{registry};
+    std::unique_ptr<Preferences> prefs;
+    std::unique_ptr<World> world;
+    PointerInput pointer;
+
+    /// Routes the trace of the world and of the preferences store to `sink`.
+    void setTrace(TraceSink* sink);
+
+private:
+    std::vector<std::string> earlyLog_;
+};
+
+/// The per-user data folder of the platform.
+std::filesystem::path defaultDataFolder();
+
+}  // namespace hop

@@ -1,0 +1,110 @@
+#pragma once
+// The game's content: scene and template files (JSON), sprites, sounds and tunes, found in
+// one or more content folders. Scene and template files are checked in full when first
+// read; what comes out is a tree of object specs that the world can build without failing.
+
+#include "platform/Describe.h"
+#include "platform/Math.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace hop {
+
+class Registry;
+
+/// Broken content: the message names the file, the object and the key (and the line where
+/// the JSON parser knows it).
+struct LoadError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// One layer of setting values for a component, with the scope its object names resolve in.
+struct SettingLayer {
+    Json values;  // object: setting name -> value
+    /// How many parents up the object names of these values resolve (the root of the template
+    /// they were written in); -1 for the whole file being built.
+    int scopeUp = -1;
+};
+
+struct ComponentSpec {
+    const Description* type = nullptr;
+    std::vector<SettingLayer> layers;  // applied in order; later layers override
+};
+
+struct ObjectSpec {
+    std::string name;
+    std::string tag = "Untagged";
+    std::string templateName;  // the template the object was made from, if any
+    bool active = true;
+    bool keepAcrossScenes = false;
+    Vec3 position{};
+    Vec3 rotation{};
+    Vec3 scale{1, 1, 1};
+    std::vector<ComponentSpec> components;
+    std::vector<ObjectSpec> children;
+};
+
+class Template {
+public:
+    std::string name;
+    std::filesystem::path file;
+    ObjectSpec root;
+};
+
+struct SceneSpec {
+    std::string name;
+    std::filesystem::path file;
+    std::vector<ObjectSpec> objects;
+};
+
+class Content {
+public:
+    explicit Content(const Registry& registry);
+
+    /// Adds a content folder (with scenes/, templates/, sprites/, sounds/, music/). Files of a
+    /// later folder add to or replace those of earlier ones with the same name.
+    void addFolder(const std::filesystem::path& folder);
+    const std::vector<std::filesystem::path>& folders() const { return folders_; }
+
+    bool hasScene(std::string_view name) const;
+    bool hasTemplate(std::string_view name) const;
+    bool hasSprite(std::string_view name) const;
+    bool hasSound(std::string_view name) const;
+    std::vector<std::string> sceneNames() const;
+    std::vector<std::string> templateNames() const;
+    std::optional<std::filesystem::path> spriteFile(std::string_view name) const;
+    std::optional<std::filesystem::path> soundFile(std::string_view name) const;
+
+    /// The checked scene. Throws LoadError for broken or missing content.
+    const SceneSpec& scene(std::string_view name);
+    /// The checked template; null when no template has the name. Throws LoadError when the
+    /// template's file is broken.
+    const Template* findTemplate(std::string_view name);
+
+    /// Checks every scene and template; returns one message per broken file.
+    std::vector<std::string> checkAll();
+
+    const Registry& registry() const { return registry_; }
+
+private:
+    Json readJson(const std::filesystem::path& file) const;
+    ObjectSpec parseObject(const Json& j, const std::filesystem::path& file, const std::string& where);
+    void checkSettings(const std::vector<ObjectSpec>& roots, const std::filesystem::path& file);
+
+    const Registry& registry_;
+    std::vector<std::filesystem::path> folders_;
+    std::map<std::string, std::filesystem::path, std::less<>> sceneFiles_, templateFiles_, spriteFiles_,
+        soundFiles_;
+    std::map<std::string, std::unique_ptr<SceneSpec>, std::less<>> scenes_;
+    std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
+    std::set<std::string, std::less<>> templatesInProgress_;
+};
+
+}  // namespace hop

@@ -1,0 +1,60 @@
+#pragma once
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hop {
+
+/// One scripted input for the headless runner.
+///
+/// A script has one event a line, `TIME EVENT ARGS...`, with TIME in unscaled seconds since the
+/// run began (a non-negative decimal such as `0`, `1.5` or `.25`):
+///
+///     0.5 key-down space      # held until key-up
+///     0.7 key-up space
+///     1   key escape          # down for one frame
+///     2   press PlayButton    # press and release, apart in time...
+///     2.1 release PlayButton
+///     3   click PlayButton    # ...or both at once: pointer down and up at the centre of the
+///                             # UI button on the scene object named PlayButton
+///     4   touch-down 0 120.5 300
+///     4.2 touch-up 0 180 300
+///     5   focus-lost
+///     6   focus-gained
+///
+/// '#' starts a comment running to the end of the line; blank lines are ignored. Key names are
+/// the platform's lower-case names ("space", "a", "f11", ...): letters a-z, digits and '_'.
+struct InputEvent {
+    enum class Kind {
+        KeyDown, KeyUp, KeyTap, Press, Release, Click, TouchDown, TouchUp, FocusLost, FocusGained
+    };
+    double time = 0;      // unscaled seconds since the run began
+    Kind kind{};
+    std::string name;     // key name or object name
+    int touchId = 0;
+    float x = 0, y = 0;   // logical pixels for touches
+    int line = 0;         // line in the script
+
+    friend bool operator==(const InputEvent&, const InputEvent&) = default;
+};
+
+/// Thrown for a malformed script; what() reads "FILE:LINE: reason" (e.g. "input.txt:3: unknown
+/// event 'jump'"), or "FILE: reason" when the file could not be read at all (line 0).
+struct InputScriptError : std::runtime_error {
+    InputScriptError(std::string_view fileName, int line, std::string reason);
+
+    int line;
+    /// The message without the "FILE:LINE: " in front.
+    std::string reason;
+};
+
+/// Parses a whole script. The events come back sorted by time; events with the same time
+/// keep their order in the script.
+std::vector<InputEvent> parseInputScript(std::string_view text, std::string_view fileName);
+
+/// Reads and parses a script file; a file that cannot be read throws with line 0.
+std::vector<InputEvent> loadInputScript(const std::filesystem::path& file);
+
+}  // namespace hop

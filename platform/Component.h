@@ -1,0 +1,32 @@
+#pragma once
+#include <string_view>
+
+namespace hop {
+
+class SceneObject;
+class Engine;
+class Description;
+
+/// Anything attached to a scene object: behaviours and the engine's own components
+/// (sprites, texts, bodies, colliders, buttons, ...). The object owns its components.
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = default;
+    Component& operator=(const Component&) = default;
+    virtual ~Component() = default;
+
+    SceneObject& object() const { return *object_; }
+    Engine& engine() const;
+    /// The type's description: its name, settings, shared state and operations.
+    const Description& description() const { return *description_; }
+
+private:
+    friend class World;
+    friend class SceneObject;
+    friend class ObjectBuilder;
+    SceneObject* object_ = nullptr;
+    const Description* description_ = nullptr;
+};
+
+}  // namespace hop

@@ -1,0 +1,222 @@
+#pragma once
+// One description per component type: its name, settings, class-level shared state, named
+// operations and execution priority. The scene loader, delayed calls, `--describe`, the state
+// dump and the shared-state reset all read this single list.
+
+#include "platform/Behaviour.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Refs.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace hop {
+
+using Json = nlohmann::json;
+
+class Description;
+
+/// What a setting's value may name while a file is loaded: the loader answers these.
+class LoadContext {
+public:
+    virtual ~LoadContext() = default;
+    virtual const Template* findTemplate(std::string_view name) = 0;
+    virtual bool hasScene(std::string_view name) = 0;
+    virtual bool hasSprite(std::string_view name) = 0;
+    virtual bool hasSound(std::string_view name) = 0;
+    /// An object of the file being loaded, by name; null when none. Throws SettingError when
+    /// several objects share the name.
+    virtual SceneObject* findObject(std::string_view name) = 0;
+};
+
+/// A setting's value that does not fit its type or names nothing; the loader adds the file,
+/// object and key.
+struct SettingError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Reading, writing and naming the value types that settings and shared state may have.
+void loadValue(bool& out, const Json& value, LoadContext& context);
+void loadValue(int32_t& out, const Json& value, LoadContext& context);
+void loadValue(float& out, const Json& value, LoadContext& context);
+void loadValue(std::string& out, const Json& value, LoadContext& context);
+void loadValue(Vec2& out, const Json& value, LoadContext& context);
+void loadValue(Vec3& out, const Json& value, LoadContext& context);
+void loadValue(Color& out, const Json& value, LoadContext& context);
+void loadValue(SceneName& out, const Json& value, LoadContext& context);
+void loadValue(TemplateRef& out, const Json& value, LoadContext& context);
+void loadValue(SpriteRef& out, const Json& value, LoadContext& context);
+void loadValue(SoundRef& out, const Json& value, LoadContext& context);
+void loadValue(ObjectRef& out, const Json& value, LoadContext& context);
+void loadValue(OperationBinding& out, const Json& value, LoadContext& context);
+
+Json dumpValue(bool value);
+Json dumpValue(int32_t value);
+Json dumpValue(float value);
+Json dumpValue(const std::string& value);
+Json dumpValue(const Vec2& value);
+Json dumpValue(const Vec3& value);
+Json dumpValue(const Color& value);
+Json dumpValue(const SceneName& value);
+Json dumpValue(const TemplateRef& value);
+Json dumpValue(const SpriteRef& value);
+Json dumpValue(const SoundRef& value);
+Json dumpValue(const ObjectRef& value);
+Json dumpValue(const OperationBinding& value);
+
+std::string typeName(const bool*);
+std::string typeName(const int32_t*);
+std::string typeName(const float*);
+std::string typeName(const std::string*);
+std::string typeName(const Vec2*);
+std::string typeName(const Vec3*);
+std::string typeName(const Color*);
+std::string typeName(const SceneName*);
+std::string typeName(const TemplateRef*);
+std::string typeName(const SpriteRef*);
+std::string typeName(const SoundRef*);
+std::string typeName(const ObjectRef*);
+std::string typeName(const OperationBinding*);
+
+template <class V>
+void loadValue(std::vector<V>& out, const Json& value, LoadContext& context) {
+    if (!value.is_array()) throw SettingError("expected a list (" + typeName(&out) + ")");
+    std::vector<V> items(value.size());
+    for (size_t i = 0; i < value.size(); ++i) loadValue(items[i], value[i], context);
+    out = std::move(items);
+}
+template <class V>
+Json dumpValue(const std::vector<V>& values) {
+    Json list = Json::array();
+    for (const V& v : values) list.push_back(dumpValue(v));
+    return list;
+}
+template <class V>
+std::string typeName(const std::vector<V>*) {
+    return "list of " + typeName(static_cast<const V*>(nullptr));
+}
+
+struct SettingInfo {
+    std::string name;
+    std::string type;
+    std::function<void(Component&, const Json&, LoadContext&)> load;
+    std::function<Json(const Component&)> dump;
+};
+
+struct SharedInfo {
+    std::string name;
+    std::string type;
+    std::function<Json()> dump;
+    std::function<void()> reset;  // back to the value it had when the application started
+};
+
+struct OperationInfo {
+    std::string name;
+    std::function<void(Behaviour&)> call;
+};
+
+class Description {
+public:
+    std::string name;
+    std::string summary;
+    bool isBehaviour = false;
+    /// Lower runs first in the start and frame phases.
+    int priority = 0;
+    std::vector<SettingInfo> settings;
+    std::vector<SharedInfo> shared;
+    std::vector<OperationInfo> operations;
+    std::function<std::unique_ptr<Component>()> create;
+
+    const SettingInfo* findSetting(std::string_view settingName) const;
+    const OperationInfo* findOperation(std::string_view operationName) const;
+    /// The description as `--describe` prints it.
+    Json toJson() const;
+};
+
+/// Fills a Description for component type T. Each type writes one `describe` function:
+///
+///     static void describe(Describe<AppManager>& d) {
+///         d.name("AppManager").priority(-100)
+///          .setting("firstStge", &AppManager::firstStge)
+///          .shared("lfeCount", &AppManager::lfeCount)
+///          .operation("SpnFrog", &AppManager::SpnFrog);
+///     }
+template <class T>
+class Describe {
+public:
+    explicit Describe(Description& d) : d_(d) {
+        d_.isBehaviour = std::is_base_of_v<Behaviour, T>;
+        d_.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    }
+
+    Describe& name(std::string n) { d_.name = std::move(n); return *this; }
+    Describe& summary(std::string s) { d_.summary = std::move(s); return *this; }
+    Describe& priority(int p) { d_.priority = p; return *this; }
+
+    template <class V, class C>
+    Describe& setting(std::string settingName, V C::*member) {
+        static_assert(std::is_base_of_v<C, T>, "the setting must be a field of the described type");
+        d_.settings.push_back(SettingInfo{
+            std::move(settingName), typeName(static_cast<const V*>(nullptr)),
+            [member](Component& c, const Json& j, LoadContext& ctx) {
+                loadValue(static_cast<T&>(c).*member, j, ctx);
+            },
+            [member](const Component& c) { return dumpValue(static_cast<const T&>(c).*member); }});
+        return *this;
+    }
+
+    /// A setting whose value is one of a few names, stored as an enum.
+    template <class E, class C>
+    Describe& choice(std::string settingName, E C::*member, std::vector<std::pair<std::string, E>> names) {
+        static_assert(std::is_base_of_v<C, T>, "the setting must be a field of the described type");
+        std::string type = "one of";
+        for (size_t i = 0; i < names.size(); ++i) type += (i ? ", " : " ") + names[i].first;
+        d_.settings.push_back(SettingInfo{
+            std::move(settingName), type,
+            [member, names, type](Component& c, const Json& j, LoadContext&) {
+                if (j.is_string())
+                    for (const auto& [text, value] : names)
+                        if (j.get<std::string>() == text) { static_cast<T&>(c).*member = value; return; }
+                throw SettingError("expected " + type);
+            },
+            [member, names](const Component& c) {
+                for (const auto& [text, value] : names)
+                    if (static_cast<const T&>(c).*member == value) return Json(text);
+                return Json();
+            }});
+        return *this;
+    }
+
+    /// A class-level variable. Its value now is taken as its application-start value.
+    template <class V>
+    Describe& shared(std::string variableName, V* variable) {
+        V initial = *variable;
+        d_.shared.push_back(SharedInfo{std::move(variableName), typeName(static_cast<const V*>(nullptr)),
+                                       [variable] { return dumpValue(*variable); },
+                                       [variable, initial] { *variable = initial; }});
+        return *this;
+    }
+
+    template <class C>
+    Describe& operation(std::string operationName, void (C::*op)()) {
+        static_assert(std::is_base_of_v<C, T> && std::is_base_of_v<Behaviour, T>,
+                      "operations belong to behaviours");
+        d_.operations.push_back(OperationInfo{std::move(operationName),
+                                              [op](Behaviour& b) { (static_cast<T&>(b).*op)(); }});
+        return *this;
+    }
+
+private:
+    Description& d_;
+};
+
+}  // namespace hop

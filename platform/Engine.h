@@ -1,0 +1,58 @@
+#pragma once
+// What behaviours ask of the engine: objects, scenes, time and the platform's services.
+
+#include "platform/Math.h"
+#include "platform/Refs.h"
+#include "platform/Time.h"
+
+#include <string_view>
+#include <vector>
+
+namespace hop {
+
+class SceneObject;
+class Log;
+class Random;
+class Keyboard;
+class Preferences;
+class AppServices;
+class TweenService;
+
+class Engine {
+public:
+    virtual ~Engine() = default;
+
+    /// Creates an instance of a template at a world position with the identity rotation.
+    virtual SceneObject* create(const TemplateRef& tmpl, Vec3 position) = 0;
+    /// Creates an instance at a world position, turned by `degreesZ` about the depth axis.
+    virtual SceneObject* create(const TemplateRef& tmpl, Vec3 position, float degreesZ) = 0;
+    /// Creates an instance at the position and rotation stored in the template itself.
+    virtual SceneObject* create(const TemplateRef& tmpl) = 0;
+    /// Removes the object (and its children) at the end of this frame, or once `delaySeconds`
+    /// of game time have passed. Its pending delayed calls never run.
+    virtual void destroy(SceneObject& object, float delaySeconds = 0) = 0;
+
+    /// The first active object with exactly this tag, in creation order; null when none.
+    virtual SceneObject* findFirstByTag(std::string_view tag) = 0;
+    /// Every active object with this tag, in creation order.
+    virtual std::vector<SceneObject*> findAllByTag(std::string_view tag) = 0;
+    /// The object (with its children) survives the next scene loads.
+    virtual void keepAcrossScenes(SceneObject& object) = 0;
+
+    /// Replaces the scene at the end of this frame. An unknown name is logged and ignored.
+    virtual void loadScene(std::string_view name) = 0;
+    virtual const std::string& sceneName() const = 0;
+
+    virtual const Time& time() const = 0;
+    /// 0 pauses game time, physics, delayed calls and tweens; frame steps still run.
+    virtual void setTimeScale(float scale) = 0;
+
+    virtual Log& log() = 0;
+    virtual Random& random() = 0;
+    virtual const Keyboard& keyboard() const = 0;
+    virtual Preferences& prefs() = 0;
+    virtual AppServices& app() = 0;
+    virtual TweenService& tweens() = 0;
+};
+
+}  // namespace hop

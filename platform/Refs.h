@@ -1,0 +1,73 @@
+#pragma once
+// Setting value types that name other things: scenes, templates, sprites, sounds, scene
+// objects and operations. The loader checks every such name against the content.
+
+#include <cstdint>
+#include <string>
+
+namespace hop {
+
+class SceneObject;
+class Behaviour;
+class Template;
+
+/// The name of a scene in the content.
+struct SceneName {
+    std::string name;
+    friend bool operator==(const SceneName&, const SceneName&) = default;
+};
+
+/// An object template, by name; resolved by the loader.
+struct TemplateRef {
+    std::string name;
+    const Template* resolved = nullptr;
+    explicit operator bool() const { return resolved != nullptr; }
+    friend bool operator==(const TemplateRef& a, const TemplateRef& b) { return a.name == b.name; }
+};
+
+/// A sprite picture of the content, by name. Two refs show the same picture when their names match.
+struct SpriteRef {
+    std::string name;
+    bool empty() const { return name.empty(); }
+    friend bool operator==(const SpriteRef&, const SpriteRef&) = default;
+};
+
+/// A sound effect or tune of the content, by name.
+struct SoundRef {
+    std::string name;
+    bool empty() const { return name.empty(); }
+    friend bool operator==(const SoundRef&, const SoundRef&) = default;
+};
+
+/// A non-owning handle to a scene object that knows when the object is gone.
+class ObjectRef {
+public:
+    ObjectRef() = default;
+    ObjectRef(const SceneObject* object);  // NOLINT: a handle converts from the object it names
+
+    /// The object, or null once it has been removed (or for an empty handle).
+    SceneObject* get() const;
+    SceneObject* operator->() const { return get(); }
+    SceneObject& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    friend bool operator==(const ObjectRef&, const ObjectRef&) = default;
+
+    uint32_t slot() const { return slot_; }
+    uint32_t generation() const { return generation_; }
+
+private:
+    uint32_t slot_ = 0;
+    uint32_t generation_ = 0;  // 0 never names a live object
+};
+
+/// A named operation of a behaviour on some object, as bound to a button or slider.
+struct OperationBinding {
+    ObjectRef object;
+    std::string behaviour;
+    std::string operation;
+    /// Calls the operation; does nothing for an empty binding or a removed object.
+    void invoke() const;
+    bool empty() const { return operation.empty(); }
+};
+
+}  // namespace hop

@@ -1,0 +1,43 @@
+#pragma once
+// Shared fixtures for the tests: a throw-away content folder and a session built on it.
+
+#include "app/Session.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace hop::test {
+
+/// A temporary folder that is removed with the object.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    /// Writes a file below the folder, making folders as needed.
+    void write(const std::string& relative, const std::string& text) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+/// A content folder of scenes and templates written by a test, and a session that runs it
+/// (without the built-in content, with preferences in memory).
+class TestGame {
+public:
+    TestGame();
+    void scene(const std::string& name, const std::string& objectsJson) const;
+    void templ(const std::string& name, const std::string& objectJson) const;
+    void file(const std::string& relative, const std::string& text) const { folder.write(relative, text); }
+    /// Builds the session (once) and loads `sceneName`.
+    World& start(const std::string& sceneName, uint64_t seed = 1);
+    void frames(int count, float dt = 1.0f / 60.0f);
+
+    TempFolder folder;
+    std::unique_ptr<Session> session;
+};
+
+}  // namespace hop::test
