@@ -43,6 +43,18 @@ Content::Content(const Registry& registry) : registry_(registry) {}
 
 void Content::addFolder(const fs::path& folder) {
     folders_.push_back(folder);
+    scan(folder);
+}
+
+void Content::rescan() {
+    sceneFiles_.clear();
+    templateFiles_.clear();
+    spriteFiles_.clear();
+    soundFiles_.clear();
+    for (const fs::path& folder : folders_) scan(folder);
+}
+
+void Content::scan(const fs::path& folder) {
     scanFolder(folder / "scenes", {".json"}, sceneFiles_);
     scanFolder(folder / "templates", {".json"}, templateFiles_);
     scanFolder(folder / "sprites", {".png", ".txt"}, spriteFiles_);

@@ -72,6 +72,8 @@ public:
     /// later folder add to or replace those of earlier ones with the same name.
     void addFolder(const std::filesystem::path& folder);
     const std::vector<std::filesystem::path>& folders() const { return folders_; }
+    /// Looks at the folders again (files added or changed since), forgetting what was read.
+    void rescan();
 
     bool hasScene(std::string_view name) const;
     bool hasTemplate(std::string_view name) const;
@@ -94,6 +96,7 @@ public:
     const Registry& registry() const { return registry_; }
 
 private:
+    void scan(const std::filesystem::path& folder);
     Json readJson(const std::filesystem::path& file) const;
     ObjectSpec parseObject(const Json& j, const std::filesystem::path& file, const std::string& where);
     void checkSettings(const std::vector<ObjectSpec>& roots, const std::filesystem::path& file);

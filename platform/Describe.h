@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -196,10 +197,12 @@ public:
         return *this;
     }
 
-    /// A class-level variable. Its value now is taken as its application-start value.
+    /// A class-level variable. Its value when first described is its application-start value
+    /// (describing it again, as each new registry does, keeps that first value).
     template <class V>
     Describe& shared(std::string variableName, V* variable) {
-        V initial = *variable;
+        static std::map<V*, V> firstSeen;
+        const V initial = firstSeen.try_emplace(variable, *variable).first->second;
         d_.shared.push_back(SharedInfo{std::move(variableName), typeName(static_cast<const V*>(nullptr)),
                                        [variable] { return dumpValue(*variable); },
                                        [variable, initial] { *variable = initial; }});

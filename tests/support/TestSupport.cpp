@@ -42,7 +42,7 @@ void TestGame::templ(const std::string& name, const std::string& objectJson) con
     folder.write("templates/" + name + ".json", "{\"template\": \"" + name + "\", \"object\": " + objectJson + "}\n");
 }
 
-World& TestGame::start(const std::string& sceneName, uint64_t seed) {
+Session& TestGame::game(uint64_t seed) {
     if (!session) {
         SessionOptions options;
         options.builtInContent = false;
@@ -51,6 +51,11 @@ World& TestGame::start(const std::string& sceneName, uint64_t seed) {
         options.world.echoLog = false;
         session = std::make_unique<Session>(options);
     }
+    return *session;
+}
+
+World& TestGame::start(const std::string& sceneName) {
+    game().content.rescan();  // pick up the files the test wrote
     session->world->start(sceneName);
     return *session->world;
 }

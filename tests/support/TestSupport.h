@@ -32,8 +32,11 @@ public:
     void scene(const std::string& name, const std::string& objectsJson) const;
     void templ(const std::string& name, const std::string& objectJson) const;
     void file(const std::string& relative, const std::string& text) const { folder.write(relative, text); }
-    /// Builds the session (once) and loads `sceneName`.
-    World& start(const std::string& sceneName, uint64_t seed = 1);
+    /// The session, built on first use; register test types on its registry before start().
+    Session& game(uint64_t seed = 1);
+    /// Loads `sceneName` into the session.
+    World& start(const std::string& sceneName);
+    World& world() { return *game().world; }
     void frames(int count, float dt = 1.0f / 60.0f);
 
     TempFolder folder;

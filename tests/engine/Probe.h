@@ -1,0 +1,110 @@
+#pragma once
+// A behaviour for engine tests that writes every hook and operation it sees into a journal.
+
+#include "engine/World.h"
+#include "platform/Behaviour.h"
+#include "platform/Describe.h"
+#include "platform/Registry.h"
+#include "platform/SceneObject.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace hop::test {
+
+inline std::vector<std::string>& journal() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+struct Probe : Behaviour {
+    std::string label;
+    TemplateRef spawn;
+    ObjectRef other;
+    SceneName nextScene;
+    std::string scheduleAtStart;
+    float delay = 0;
+    int32_t value = 0;
+    static inline int32_t sharedCounter = 0;
+    static inline bool sharedFlag = false;
+
+    /// Extra work for a test to do in the frame step.
+    std::function<void(Probe&)> onFrame;
+    std::function<void(Probe&, const Contact&)> onContact;
+
+    void note(const std::string& what) {
+        journal().push_back((label.empty() ? object().name() : label) + ":" + what + "@" +
+                            std::to_string(engine().time().frame));
+    }
+    void wake() override { note("wake"); }
+    void start() override {
+        note("start");
+        if (!scheduleAtStart.empty()) {
+            schedule(scheduleAtStart, delay);
+            value = 7;  // set after scheduling: a delay-0 call must still see it
+        }
+    }
+    void frame() override {
+        note("frame");
+        if (onFrame) onFrame(*this);
+    }
+    void onTriggerContact(const Contact& c) override {
+        note("trigger:" + c.other.name());
+        if (onContact) onContact(*this, c);
+    }
+    void onCollisionContact(const Contact& c) override {
+        note("collision:" + c.other.name());
+        if (onContact) onContact(*this, c);
+    }
+    void Mark() { note("Mark value=" + std::to_string(value)); }
+    void A() { note("A"); }
+    void B() { note("B"); }
+    void C() { note("C"); }
+    void Again() {
+        note("Again");
+        schedule("A", 0);
+    }
+
+    template <class T>
+    static void describeCommon(Describe<T>& d) {
+        d.setting("label", &T::label)
+            .setting("spawn", &T::spawn)
+            .setting("other", &T::other)
+            .setting("nextScene", &T::nextScene)
+            .setting("scheduleAtStart", &T::scheduleAtStart)
+            .setting("delay", &T::delay)
+            .setting("value", &T::value)
+            .operation("Mark", &T::Mark)
+            .operation("A", &T::A)
+            .operation("B", &T::B)
+            .operation("C", &T::C)
+            .operation("Again", &T::Again);
+    }
+    static void describe(Describe<Probe>& d) {
+        d.name("Probe").shared("sharedCounter", &Probe::sharedCounter).shared("sharedFlag", &Probe::sharedFlag);
+        describeCommon(d);
+    }
+};
+
+/// The same probe, but running before every ordinary behaviour.
+struct EarlyProbe : Probe {
+    static void describe(Describe<EarlyProbe>& d) {
+        d.name("EarlyProbe").priority(-100);
+        describeCommon(d);
+    }
+};
+
+inline void registerProbes(Registry& r) {
+    r.add<Probe>();
+    r.add<EarlyProbe>();
+}
+
+/// The probe on the live object with this name.
+inline Probe& probeOn(World& world, const std::string& name) {
+    SceneObject* o = world.findByName(name);
+    if (!o || !o->get<Probe>()) throw std::runtime_error("no probe on " + name);
+    return *o->get<Probe>();
+}
+
+}  // namespace hop::test
