@@ -498,6 +498,7 @@ Json World::dumpState() const {
             if (!j.contains("alpha")) j["alpha"] = t->color.a;
         }
         if (auto* a = o->get<AudioSource>()) j["volume"] = a->volume;
+        if (auto* slider = o->get<Slider>()) j["value"] = slider->value;
         objects.push_back(std::move(j));
     }
     state["objects"] = std::move(objects);
