@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
             // what happened.
             command.mode = CommandLine::Mode::Headless;
             command.seconds = 10;
-            if (command.dumpStateFile.empty()) command.dumpStateFile = "-";
+            if (command.dumpStateFile.empty()) command.dumpStateFile.assign(1, '-');
             std::cerr << "hopshot: no window in this build yet; running '" << command.scene
                       << "' headless for 10 seconds\n";
             return runHeadless(command, std::cout, std::cerr);
