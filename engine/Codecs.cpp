@@ -181,12 +181,6 @@ const SettingInfo* Description::findSetting(std::string_view settingName) const 
     return nullptr;
 }
 
-const OperationInfo* Description::findOperation(std::string_view operationName) const {
-    for (const auto& o : operations)
-        if (o.name == operationName) return &o;
-    return nullptr;
-}
-
 Json Description::toJson() const {
     Json j;
     j["name"] = name;

@@ -1,5 +1,7 @@
 #include "engine/ObjectBuilder.h"
 
+#include "engine/World.h"
+
 #include "platform/Describe.h"
 #include "platform/Registry.h"
 
@@ -48,6 +50,7 @@ void ObjectBuilder::make(const ObjectSpec& spec, SceneObject* parent, World* wor
     std::unique_ptr<SceneObject> object(new SceneObject());
     SceneObject& o = *object;
     o.world_ = world;
+    o.engine_ = world;
     o.name_ = spec.name;
     o.tag_ = spec.tag;
     o.templateName_ = spec.templateName;

@@ -1,5 +1,6 @@
 #include "platform/SceneObject.h"
 
+#include "engine/Pool.h"
 #include "engine/World.h"
 #include "platform/Behaviour.h"
 #include "platform/Describe.h"
@@ -9,63 +10,45 @@
 namespace hop {
 
 namespace object_slots {
+
+Slot* table = nullptr;
+uint32_t tableSize = 0;
+
 namespace {
-struct Slot {
-    SceneObject* object = nullptr;
-    uint32_t generation = 0;
-};
 // Slot 0 is never handed out, so a default ObjectRef names nothing.
-std::vector<Slot>& table() {
-    static std::vector<Slot> slots(1);
-    return slots;
-}
-std::vector<uint32_t>& freeList() {
-    static std::vector<uint32_t> free;
-    return free;
+std::vector<Slot> slots(1);
+std::vector<uint32_t> freeSlots;
+
+void publish() {
+    table = slots.data();
+    tableSize = static_cast<uint32_t>(slots.size());
 }
 }  // namespace
 
 uint32_t acquire(SceneObject* object, uint32_t& generation) {
-    auto& slots = table();
     uint32_t index;
-    if (!freeList().empty()) {
-        index = freeList().back();
-        freeList().pop_back();
+    if (!freeSlots.empty()) {
+        index = freeSlots.back();
+        freeSlots.pop_back();
     } else {
         index = static_cast<uint32_t>(slots.size());
         slots.emplace_back();
+        publish();
     }
     slots[index].object = object;
     generation = ++slots[index].generation;
+    if (generation == 0) generation = ++slots[index].generation;  // 0 never names a live object
     return index;
 }
 
 void release(uint32_t slot) {
-    auto& slots = table();
     if (slot == 0 || slot >= slots.size()) return;
     slots[slot].object = nullptr;
-    freeList().push_back(slot);
+    freeSlots.push_back(slot);
 }
 
-SceneObject* resolve(uint32_t slot, uint32_t generation) {
-    const auto& slots = table();
-    if (slot >= slots.size()) return nullptr;
-    const Slot& s = slots[slot];
-    return s.generation == generation ? s.object : nullptr;
-}
 }  // namespace object_slots
 
-ObjectRef::ObjectRef(const SceneObject* object) {
-    if (object) {
-        slot_ = object->slot_;
-        generation_ = object->generation_;
-    }
-}
-
-SceneObject* ObjectRef::get() const {
-    if (generation_ == 0) return nullptr;
-    return object_slots::resolve(slot_, generation_);
-}
 
 void OperationBinding::invoke() const {
     SceneObject* target = object.get();
@@ -77,13 +60,16 @@ void OperationBinding::invoke() const {
     }
 }
 
-Engine& Component::engine() const { return object_->engine(); }
+
+void* Component::operator new(std::size_t size) { return pool::allocate(size); }
+void Component::operator delete(void* block, std::size_t size) noexcept { pool::release(block, size); }
+void* SceneObject::operator new(std::size_t size) { return pool::allocate(size); }
+void SceneObject::operator delete(void* block, std::size_t size) noexcept { pool::release(block, size); }
 
 SceneObject::~SceneObject() {
     if (slot_) object_slots::release(slot_);
 }
 
-Engine& SceneObject::engine() const { return *world_; }
 
 void SceneObject::setTag(std::string tag) { tag_ = std::move(tag); }
 

@@ -102,14 +102,21 @@ Component& World::addComponent(SceneObject& object, const Description& type) {
     object.components_.push_back(std::move(component));
     if (auto* b = dynamic_cast<Behaviour*>(&added)) {
         registerBehaviour(*b);
-        if (object.woken_ && object.activeInHierarchy_) b->wake();
+        b->live_ = object.activeInHierarchy_ && !object.destroyed_;
+        if (object.woken_ && b->live_) b->wake();
     }
     return added;
 }
 
 void World::registerBehaviour(Behaviour& b) {
     b.order_ = nextBehaviourOrder_++;
-    behaviours_[b.description().priority].push_back(&b);
+    behaviours_[b.description().priority].list.push_back(&b);
+    toStart_.push_back(&b);
+}
+
+void World::setLive(SceneObject& object, bool live) {
+    for (const auto& c : object.components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->live_ = live;
 }
 
 void World::commit(const std::vector<SceneObject*>& made) {
@@ -126,6 +133,7 @@ void World::commit(const std::vector<SceneObject*>& made) {
 
 // Tells the systems, wakes the behaviours the first time, and plays sounds set to play on wake.
 void World::activateTree(SceneObject& o) {
+    setLive(o, true);
     for (WorldSystem* s : systems_) s->onObjectActivated(o);
     if (!o.woken_) {
         o.woken_ = true;
@@ -146,6 +154,7 @@ void World::objectActiveChanged(SceneObject& object, bool on) {
         if (o.activeInHierarchy_) {
             activateTree(o);
         } else {
+            setLive(o, false);
             for (WorldSystem* s : systems_) s->onObjectDeactivated(o);
         }
     });
@@ -161,7 +170,10 @@ void World::destroy(SceneObject& object, float delaySeconds) {
 }
 
 void World::markDestroyed(SceneObject& object) {
-    forSubtree(object, [](SceneObject& o) { o.destroyed_ = true; });
+    forSubtree(object, [this](SceneObject& o) {
+        o.destroyed_ = true;
+        setLive(o, false);
+    });
     anyMarked_ = true;
 }
 
@@ -253,7 +265,11 @@ void World::schedule(Behaviour& behaviour, std::string_view operation, float del
         return;
     }
     const double delay = std::isfinite(delaySeconds) && delaySeconds > 0 ? delaySeconds : 0.0;
-    calls_.push(DelayedCall{time_.now + delay, nextSequence_++, behaviour.object().ref(), &behaviour, op});
+    const DelayedCall call{time_.now + delay, nextSequence_++, behaviour.object().ref(), &behaviour, op};
+    if (delay == 0)
+        soonCalls_.push_back(call);
+    else
+        calls_.push(call);
 }
 
 bool World::invoke(Behaviour& behaviour, std::string_view operation) {
@@ -268,19 +284,31 @@ bool World::invoke(Behaviour& behaviour, std::string_view operation) {
 }
 
 void World::runDelayedCalls() {
-    // Calls scheduled while this runs get later sequence numbers and wait for the next frame.
+    // Calls scheduled while this runs get later sequence numbers and wait for the next time.
+    // Both queues are in (due, sequence) order, so taking the earlier head of the two keeps
+    // the whole order.
     const uint64_t limit = nextSequence_;
-    while (!calls_.empty()) {
-        const DelayedCall& top = calls_.top();
-        if (top.due > time_.now || top.sequence >= limit) break;
-        DelayedCall call = top;
-        calls_.pop();
+    for (;;) {
+        const bool soonReady = soonHead_ < soonCalls_.size() && soonCalls_[soonHead_].sequence < limit;
+        const bool laterReady = !calls_.empty() && calls_.top().due <= time_.now && calls_.top().sequence < limit;
+        if (!soonReady && !laterReady) break;
+        DelayedCall call;
+        if (soonReady && (!laterReady || calls_.top() > soonCalls_[soonHead_])) {
+            call = soonCalls_[soonHead_++];
+        } else {
+            call = calls_.top();
+            calls_.pop();
+        }
         SceneObject* owner = call.owner.get();
         if (!owner || owner->destroyed_) continue;
         if (tracing())
             trace("call", {{"id", owner->id_}, {"behaviour", call.behaviour->description().name},
                            {"op", call.operation->name}});
         call.operation->call(*call.behaviour);
+    }
+    if (soonHead_ == soonCalls_.size()) {
+        soonCalls_.clear();
+        soonHead_ = 0;
     }
 }
 
@@ -322,31 +350,35 @@ void World::runFrame(float realSeconds) {
 }
 
 void World::runStartPhase() {
+    if (toStart_.empty()) return;
     const uint64_t limit = nextBehaviourOrder_;
-    for (auto& [priority, list] : behaviours_) {
-        for (size_t i = 0; i < list.size(); ++i) {
-            Behaviour* b = list[i];
-            if (b->order_ >= limit) break;  // made during this phase: starts next frame
-            if (b->started_) continue;
-            const SceneObject& o = b->object();
-            if (!o.activeInHierarchy_ || o.destroyed_) continue;
-            b->started_ = true;
-            b->start();
+    std::vector<Behaviour*> pending;
+    pending.swap(toStart_);
+    std::sort(pending.begin(), pending.end(), [](const Behaviour* a, const Behaviour* b) {
+        const int pa = a->description().priority, pb = b->description().priority;
+        return pa != pb ? pa < pb : a->order_ < b->order_;
+    });
+    for (Behaviour* b : pending) {
+        if (b->object().destroyed_) continue;  // goes at the end of the frame, never started
+        if (b->order_ >= limit || !b->live_) {
+            toStart_.push_back(b);  // made during this phase, or switched off: later
+            continue;
         }
+        b->started_ = true;
+        b->start();
     }
 }
 
 void World::runFramePhase() {
-    const uint64_t limit = nextBehaviourOrder_;
-    for (auto& [priority, list] : behaviours_) {
-        const size_t count = list.size();
-        for (size_t i = 0; i < count; ++i) {
-            Behaviour* b = list[i];
-            if (b->order_ >= limit) break;  // made during this phase: waits for the next frame
-            const SceneObject& o = b->object();
-            if (!b->started_ || !o.activeInHierarchy_ || o.destroyed_) continue;
-            b->frame();
+    // Behaviours made during this phase are appended behind the frozen counts and wait for the
+    // next frame.
+    for (auto& [priority, bucket] : behaviours_) bucket.frozen = bucket.list.size();
+    for (auto& [priority, bucket] : behaviours_) {
+        for (size_t i = 0; i < bucket.frozen; ++i) {
+            Behaviour* b = bucket.list[i];
+            if (b->live_ && b->started_) b->frame();
         }
+        bucket.frozen = 0;
     }
 }
 
@@ -379,8 +411,9 @@ void World::removeMarked() {
             siblings.erase(std::remove(siblings.begin(), siblings.end(), o.get()), siblings.end());
         }
     }
-    for (auto& [priority, list] : behaviours_)
-        std::erase_if(list, [](Behaviour* b) { return b->object().destroyed_; });
+    for (auto& [priority, bucket] : behaviours_)
+        std::erase_if(bucket.list, [](Behaviour* b) { return b->object().destroyed_; });
+    std::erase_if(toStart_, [](Behaviour* b) { return b->object().destroyed_; });
     std::erase_if(timedDestroys_, [](const TimedDestroy& d) { return !d.object || d.object->destroyed_; });
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; });
 }

@@ -30,6 +30,8 @@ struct WorldOptions {
     /// Game time per physics step.
     float fixedStep = 1.0f / 60.0f;
     int maxPhysicsStepsPerFrame = 5;
+    /// World units per second squared; each body scales it by its gravity scale.
+    Vec2 gravity{0, -9.81f};
     /// Log lines are also written to standard error.
     bool echoLog = true;
     /// Opens a checked http(s) address; empty in headless runs, where only the trace sees it.
@@ -88,6 +90,9 @@ public:
     /// Calls a behaviour's operation by name; logs and returns false for an unknown name.
     bool invoke(Behaviour& behaviour, std::string_view operation);
     void schedule(Behaviour& behaviour, std::string_view operation, float delaySeconds);
+    /// Frame phase 5: runs the delayed calls that are due, by due time then scheduling order.
+    /// Calls scheduled while it runs wait for the next time it runs.
+    void runDelayedCalls();
     /// The log lines written so far (most recent last).
     const std::vector<std::string>& logLines() const { return logLines_; }
     /// The state dump: frame, time, scene, time scale, shared state, objects, preferences.
@@ -136,7 +141,7 @@ private:
     void registerBehaviour(Behaviour& b);
     void runStartPhase();
     void runFramePhase();
-    void runDelayedCalls();
+    void setLive(SceneObject& object, bool live);
     void endOfFrame();
     void removeMarked();
     void replaceScene(const std::string& name);
@@ -153,8 +158,16 @@ private:
     std::vector<WorldSystem*> systems_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::map<int, std::vector<Behaviour*>> behaviours_;  // by priority, each in creation order
+    struct Bucket {
+        std::vector<Behaviour*> list;  // in creation order
+        size_t frozen = 0;             // how many take part in the running phase
+    };
+    std::map<int, Bucket> behaviours_;  // by priority
+    std::vector<Behaviour*> toStart_;  // registered and not started yet
     std::priority_queue<DelayedCall, std::vector<DelayedCall>, std::greater<>> calls_;
+    // Calls with no delay, in scheduling order; they never need the heap.
+    std::vector<DelayedCall> soonCalls_;
+    size_t soonHead_ = 0;
     std::vector<TimedDestroy> timedDestroys_;
     bool anyMarked_ = false;
 

@@ -35,6 +35,7 @@ public:
 private:
     friend class World;
     bool started_ = false;
+    bool live_ = false;   // the object is active in the hierarchy and not destroyed
     uint64_t order_ = 0;  // creation order, for the execution order within one priority
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string_view>
 
 namespace hop {
@@ -15,6 +16,10 @@ public:
     Component(const Component&) = default;
     Component& operator=(const Component&) = default;
     virtual ~Component() = default;
+
+    // Components come from the engine's small-block pools (see engine/Pool.h).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     SceneObject& object() const { return *object_; }
     Engine& engine() const;

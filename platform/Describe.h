@@ -122,7 +122,9 @@ struct SharedInfo {
 
 struct OperationInfo {
     std::string name;
-    std::function<void(Behaviour&)> call;
+    /// The operation as a member of the behaviour base; only ever called on the described type.
+    void (Behaviour::*member)() = nullptr;
+    void call(Behaviour& b) const { (b.*member)(); }
 };
 
 class Description {
@@ -138,7 +140,20 @@ public:
     std::function<std::unique_ptr<Component>()> create;
 
     const SettingInfo* findSetting(std::string_view settingName) const;
-    const OperationInfo* findOperation(std::string_view operationName) const;
+    const OperationInfo* findOperation(std::string_view operationName) const {
+        // Names are short: compare length and first letter, then the rest in a plain loop,
+        // which for names this short beats a call to memcmp. Delayed calls look names up
+        // every time they are scheduled, so this stays inline.
+        const size_t size = operationName.size();
+        if (size == 0) return nullptr;
+        for (const auto& o : operations) {
+            if (o.name.size() != size || o.name[0] != operationName[0]) continue;
+            size_t i = 1;
+            while (i < size && o.name[i] == operationName[i]) ++i;
+            if (i == size) return &o;
+        }
+        return nullptr;
+    }
     /// The description as `--describe` prints it.
     Json toJson() const;
 };
@@ -213,8 +228,7 @@ public:
     Describe& operation(std::string operationName, void (C::*op)()) {
         static_assert(std::is_base_of_v<C, T> && std::is_base_of_v<Behaviour, T>,
                       "operations belong to behaviours");
-        d_.operations.push_back(OperationInfo{std::move(operationName),
-                                              [op](Behaviour& b) { (static_cast<T&>(b).*op)(); }});
+        d_.operations.push_back(OperationInfo{std::move(operationName), static_cast<void (Behaviour::*)()>(op)});
         return *this;
     }
 

@@ -39,14 +39,30 @@ struct SoundRef {
     friend bool operator==(const SoundRef&, const SoundRef&) = default;
 };
 
+namespace object_slots {
+/// One entry of the table behind ObjectRef: the object in it and how often it was reused.
+struct Slot {
+    SceneObject* object = nullptr;
+    uint32_t generation = 0;
+};
+/// The table itself, kept by the engine; read here so that resolving a handle is inline.
+extern Slot* table;
+extern uint32_t tableSize;
+}  // namespace object_slots
+
 /// A non-owning handle to a scene object that knows when the object is gone.
 class ObjectRef {
 public:
     ObjectRef() = default;
-    ObjectRef(const SceneObject* object);  // NOLINT: a handle converts from the object it names
+    /// Defined in SceneObject.h, where the object is known.
+    inline ObjectRef(const SceneObject* object);  // NOLINT: a handle converts from the object it names
 
     /// The object, or null once it has been removed (or for an empty handle).
-    SceneObject* get() const;
+    SceneObject* get() const {
+        if (generation_ == 0 || slot_ >= object_slots::tableSize) return nullptr;
+        const object_slots::Slot& s = object_slots::table[slot_];
+        return s.generation == generation_ ? s.object : nullptr;
+    }
     SceneObject* operator->() const { return get(); }
     SceneObject& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }

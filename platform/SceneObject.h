@@ -22,11 +22,14 @@ public:
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
     ~SceneObject();
+    // Objects come from the engine's small-block pools (see engine/Pool.h).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     /// Serial number in creation order, unique for the whole run (the trace and the state dump use it).
     uint64_t id() const { return id_; }
     ObjectRef ref() const { return ObjectRef(this); }
-    Engine& engine() const;
+    Engine& engine() const { return *engine_; }
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
@@ -101,6 +104,7 @@ private:
     void updateActiveInHierarchy();
 
     World* world_ = nullptr;
+    Engine* engine_ = nullptr;  // the same world, seen through the interface behaviours use
     uint64_t id_ = 0;
     uint32_t slot_ = 0;
     uint32_t generation_ = 0;
@@ -120,5 +124,14 @@ private:
     Vec3 localScale_{1, 1, 1};
     std::vector<std::unique_ptr<Component>> components_;
 };
+
+inline Engine& Component::engine() const { return object_->engine(); }
+
+inline ObjectRef::ObjectRef(const SceneObject* object) {
+    if (object) {
+        slot_ = object->slot_;
+        generation_ = object->generation_;
+    }
+}
 
 }  // namespace hop
