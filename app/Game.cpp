@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "effects/Registry.h"
 #include "platform/Components.h"
 #include "platform/Registry.h"
 
@@ -9,6 +10,7 @@ namespace hop {
 
 void registerEverything(Registry& registry) {
     registerEngineComponents(registry);
+    registerEffects(registry);
 }
 
 std::filesystem::path builtInContentFolder() {

@@ -33,6 +33,8 @@ Session::Session(SessionOptions options) {
     }
     world = std::make_unique<World>(content, *prefs, options.world);
     world->addSystem(pointer);
+    world->addSystem(tweens);
+    world->setTweenService(tweens);
     for (const std::string& line : earlyLog_) world->log().write(line);
     earlyLog_.clear();
 }

@@ -5,6 +5,7 @@
 #include "engine/Content.h"
 #include "engine/Pointer.h"
 #include "engine/Trace.h"
+#include "engine/TweenSystem.h"
 #include "engine/World.h"
 #include "platform/Registry.h"
 
@@ -33,6 +34,7 @@ public:
     std::unique_ptr<Preferences> prefs;
     std::unique_ptr<World> world;
     PointerInput pointer;
+    TweenSystem tweens;
 
     /// Routes the trace of the world and of the preferences store to `sink`.
     void setTrace(TraceSink* sink);
