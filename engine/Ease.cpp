@@ -127,8 +127,11 @@ float ease(Ease curve, float x) {
 }
 
 std::optional<Ease> easeNamed(std::string_view name) {
+    // Every request names its curve; most names differ in length or in their last letters,
+    // so those are compared before the whole name.
+    if (name.empty()) return std::nullopt;
     for (const Named& n : kNames)
-        if (n.name == name) return n.curve;
+        if (n.name.size() == name.size() && n.name.back() == name.back() && n.name == name) return n.curve;
     return std::nullopt;
 }
 

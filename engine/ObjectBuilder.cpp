@@ -63,8 +63,7 @@ void ObjectBuilder::make(const ObjectSpec& spec, SceneObject* parent, World* wor
     if (parent) parent->children_.push_back(&o);
     for (const ComponentSpec& c : spec.components) {
         std::unique_ptr<Component> component = c.type->create();
-        component->object_ = &o;
-        component->description_ = c.type;
+        component->attach(&o, c.type);
         o.components_.push_back(std::move(component));
     }
     out.objects.push_back(std::move(object));

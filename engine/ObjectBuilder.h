@@ -15,8 +15,8 @@ class World;
 
 /// Objects built from one file (or one template instance), in hierarchy order.
 struct BuiltObjects {
-    std::vector<std::unique_ptr<SceneObject>> objects;
-    std::vector<const ObjectSpec*> specs;  // the spec of each object, same order
+    std::vector<std::unique_ptr<SceneObject>, PoolAllocator<std::unique_ptr<SceneObject>>> objects;
+    std::vector<const ObjectSpec*, PoolAllocator<const ObjectSpec*>> specs;  // the spec of each object, same order
 };
 
 class ObjectBuilder {

@@ -3,13 +3,4 @@
 // same slabs, so a frame's walk over thousands of behaviours touches memory in order, and
 // objects made and removed every frame (trail dots) reuse blocks instead of calling malloc.
 
-#include <cstddef>
-
-namespace hop::pool {
-
-/// A block of at least `size` bytes, aligned for any scalar type.
-void* allocate(std::size_t size);
-/// Returns a block; `size` is the size it was allocated with.
-void release(void* block, std::size_t size) noexcept;
-
-}  // namespace hop::pool
+#include "platform/PoolAllocator.h"

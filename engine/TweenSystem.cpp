@@ -121,9 +121,16 @@ bool TweenSystem::parse(SceneObject& object, TweenOp op, std::span<const TweenAr
     float time = 1, speed = 0;
 
     for (const TweenArg& arg : args) {
+        // Requests are made every frame (a trail makes two per dot): check length and first
+        // letter before the whole name.
         size_t found = kArgNames.size();
-        for (size_t i = 0; i < kArgNames.size(); ++i)
-            if (kArgNames[i] == arg.name) found = i;
+        for (size_t i = 0; i < kArgNames.size(); ++i) {
+            const std::string_view candidate = kArgNames[i];
+            if (candidate.size() == arg.name.size() && candidate[0] == arg.name[0] && candidate == arg.name) {
+                found = i;
+                break;
+            }
+        }
         const Arg name = static_cast<Arg>(found);
         if (found == kArgNames.size() || !(opInfo.allowed & bit(name))) {
             refuse(object, op, "unknown argument " + quoted(arg.name));
@@ -447,9 +454,10 @@ void TweenSystem::begin(uint32_t index, SceneObject& object, double now) {
             forTree(object, [&](SceneObject& o) {
                 for (const auto& c : o.components()) {
                     float* alpha = nullptr;
-                    if (auto* sprite = dynamic_cast<Sprite*>(c.get())) alpha = &sprite->color.a;
-                    else if (auto* text = dynamic_cast<Text*>(c.get())) alpha = &text->color.a;
-                    else if (auto* image = dynamic_cast<Image*>(c.get())) alpha = &image->color.a;
+                    const void* type = c->typeKey();
+                    if (type == &componentTypeKey<Sprite>) alpha = &static_cast<Sprite&>(*c).color.a;
+                    else if (type == &componentTypeKey<Text>) alpha = &static_cast<Text&>(*c).color.a;
+                    else if (type == &componentTypeKey<Image>) alpha = &static_cast<Image&>(*c).color.a;
                     if (alpha) targets.push_back({o.ref(), alpha, *alpha});
                 }
             });

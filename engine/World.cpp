@@ -54,53 +54,46 @@ SceneObject* World::create(const TemplateRef& tmpl) {
 }
 
 SceneObject* World::instantiate(const Template& tmpl, const Vec3* position, const Vec3* rotation) {
-    BuiltObjects built;
-    ObjectBuilder::make(tmpl.root, nullptr, this, built);
-    for (auto& o : built.objects) {
-        o->id_ = nextId_++;
-        o->slot_ = object_slots::acquire(o.get(), o->generation_);
-    }
-    // The template was checked when it was first read, so its settings apply cleanly.
-    ObjectBuilder::applySettings(built, 0, content_, tmpl.file);
-    SceneObject* root = built.objects.front().get();
+    ObjectBuilder::make(tmpl.root, nullptr, this, scratch_);
+    SceneObject* root = scratch_.objects.front().get();
     if (position) root->localPosition_ = *position;
     if (rotation) root->rotation_ = *rotation;
-    std::vector<SceneObject*> made;
-    for (auto& o : built.objects) {
-        made.push_back(o.get());
-        objects_.push_back(std::move(o));
-    }
-    traceCreate(*root);
-    commit(made);
+    // The template was checked when it was first read, so its settings apply cleanly.
+    adoptScratch(tmpl.file, root);
     return root;
 }
 
 SceneObject* World::build(const ObjectSpec& spec, SceneObject* parent) {
-    BuiltObjects built;
-    ObjectBuilder::make(spec, parent, this, built);
-    for (auto& o : built.objects) {
+    ObjectBuilder::make(spec, parent, this, scratch_);
+    SceneObject* root = scratch_.objects.front().get();
+    adoptScratch("(built in code)", root);
+    return root;
+}
+
+// Gives the objects just built their ids and handles, applies their settings, takes them
+// into the scene and commits them. The scratch list is free again before any behaviour wakes
+// (and perhaps builds objects of its own).
+void World::adoptScratch(const std::filesystem::path& file, const SceneObject* traced) {
+    for (auto& o : scratch_.objects) {
         o->id_ = nextId_++;
         o->slot_ = object_slots::acquire(o.get(), o->generation_);
     }
-    ObjectBuilder::applySettings(built, 0, content_, "(built in code)");
-    SceneObject* root = built.objects.front().get();
-    std::vector<SceneObject*> made;
-    for (auto& o : built.objects) {
-        made.push_back(o.get());
-        objects_.push_back(std::move(o));
-    }
-    traceCreate(*root);
-    commit(made);
-    return root;
+    ObjectBuilder::applySettings(scratch_, 0, content_, file);
+    const size_t first = objects_.size();
+    for (auto& o : scratch_.objects) objects_.push_back(std::move(o));
+    scratch_.objects.clear();
+    scratch_.specs.clear();
+    if (traced) traceCreate(*traced);
+    commit(first, objects_.size());
 }
 
 Component& World::addComponent(SceneObject& object, const Description& type) {
     std::unique_ptr<Component> component = type.create();
-    component->object_ = &object;
-    component->description_ = &type;
+    component->attach(&object, &type);
     Component& added = *component;
     object.components_.push_back(std::move(component));
-    if (auto* b = dynamic_cast<Behaviour*>(&added)) {
+    if (added.isBehaviour()) {
+        auto* b = static_cast<Behaviour*>(&added);
         registerBehaviour(*b);
         b->live_ = object.activeInHierarchy_ && !object.destroyed_;
         if (object.woken_ && b->live_) b->wake();
@@ -116,19 +109,23 @@ void World::registerBehaviour(Behaviour& b) {
 
 void World::setLive(SceneObject& object, bool live) {
     for (const auto& c : object.components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->live_ = live;
+        if (c->isBehaviour()) static_cast<Behaviour*>(c.get())->live_ = live;
 }
 
-void World::commit(const std::vector<SceneObject*>& made) {
-    for (SceneObject* o : made) {
-        o->committed_ = true;
-        for (const auto& c : o->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) registerBehaviour(*b);
+void World::commit(size_t first, size_t end) {
+    for (size_t i = first; i < end; ++i) {
+        SceneObject& o = *objects_[i];
+        o.committed_ = true;
+        for (const auto& c : o.components_)
+            if (c->isBehaviour()) registerBehaviour(static_cast<Behaviour&>(*c));
     }
-    // Parents come before their children in `made`, so each sees its parent's final state.
-    for (SceneObject* o : made) o->updateActiveInHierarchy();
-    for (SceneObject* o : made)
-        if (o->activeInHierarchy_ && !o->destroyed_) activateTree(*o);
+    // Parents come before their children, so each sees its parent's final state.
+    for (size_t i = first; i < end; ++i) objects_[i]->updateActiveInHierarchy();
+    // Waking may add objects behind these (and move the list), so go by index.
+    for (size_t i = first; i < end; ++i) {
+        SceneObject& o = *objects_[i];
+        if (o.activeInHierarchy_ && !o.destroyed_) activateTree(o);
+    }
 }
 
 // Tells the systems, wakes the behaviours the first time, and plays sounds set to play on wake.
@@ -138,11 +135,14 @@ void World::activateTree(SceneObject& o) {
     if (!o.woken_) {
         o.woken_ = true;
         for (size_t i = 0; i < o.components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(o.components_[i].get())) b->wake();
+            if (o.components_[i]->isBehaviour()) static_cast<Behaviour*>(o.components_[i].get())->wake();
     }
-    for (const auto& c : o.components_)
-        if (auto* source = dynamic_cast<AudioSource*>(c.get()); source && source->playOnWake && !source->clip.empty())
-            if (tracing()) trace("sound", {{"clip", source->clip.name}, {"id", o.id_}});
+    if (!tracing()) return;
+    for (const auto& c : o.components_) {
+        if (c->typeKey() != &componentTypeKey<AudioSource>) continue;
+        const auto& source = static_cast<const AudioSource&>(*c);
+        if (source.playOnWake && !source.clip.empty()) trace("sound", {{"clip", source.clip.name}, {"id", o.id_}});
+    }
 }
 
 void World::objectActiveChanged(SceneObject& object, bool on) {
@@ -239,19 +239,8 @@ void World::replaceScene(const std::string& name) {
     time_.sinceSceneLoad = 0;
     if (tracing()) trace("scene", {{"name", name}});
 
-    BuiltObjects built;
-    for (const ObjectSpec& root : spec->objects) ObjectBuilder::make(root, nullptr, this, built);
-    for (auto& o : built.objects) {
-        o->id_ = nextId_++;
-        o->slot_ = object_slots::acquire(o.get(), o->generation_);
-    }
-    ObjectBuilder::applySettings(built, 0, content_, spec->file);
-    std::vector<SceneObject*> made;
-    for (auto& o : built.objects) {
-        made.push_back(o.get());
-        objects_.push_back(std::move(o));
-    }
-    commit(made);
+    for (const ObjectSpec& root : spec->objects) ObjectBuilder::make(root, nullptr, this, scratch_);
+    adoptScratch(spec->file, nullptr);
     for (WorldSystem* s : systems_) s->onSceneLoaded(*this);
 }
 
@@ -384,12 +373,18 @@ void World::runFramePhase() {
 
 void World::endOfFrame() {
     if (!timedDestroys_.empty()) {
-        auto due = std::stable_partition(timedDestroys_.begin(), timedDestroys_.end(),
-                                         [&](const TimedDestroy& d) { return d.due > time_.now; });
-        std::vector<TimedDestroy> now(due, timedDestroys_.end());
-        timedDestroys_.erase(due, timedDestroys_.end());
-        for (const TimedDestroy& d : now)
-            if (SceneObject* o = d.object.get()) markDestroyed(*o);
+        // Take out the due ones, keeping the rest in order, then mark them (marking can
+        // schedule nothing new, so the list is stable here).
+        size_t kept = 0;
+        for (size_t i = 0; i < timedDestroys_.size(); ++i) {
+            const TimedDestroy d = timedDestroys_[i];
+            if (d.due > time_.now) {
+                timedDestroys_[kept++] = d;
+            } else if (SceneObject* o = d.object.get()) {
+                markDestroyed(*o);
+            }
+        }
+        timedDestroys_.resize(kept);
     }
     if (anyMarked_) removeMarked();
     if (!pendingScene_.empty()) {
@@ -426,8 +421,8 @@ void World::reportContact(SceneObject& a, SceneObject& b, ContactKind kind) {
     auto tell = [kind](SceneObject& self, SceneObject& other) {
         for (size_t i = 0; i < self.components_.size(); ++i) {
             if (self.destroyed_) return;
-            auto* behaviour = dynamic_cast<Behaviour*>(self.components_[i].get());
-            if (!behaviour) continue;
+            if (!self.components_[i]->isBehaviour()) continue;
+            auto* behaviour = static_cast<Behaviour*>(self.components_[i].get());
             const Contact contact{other, kind};
             if (kind == ContactKind::Trigger)
                 behaviour->onTriggerContact(contact);

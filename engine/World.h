@@ -3,6 +3,7 @@
 // scene loads and the platform services behind the Engine interface.
 
 #include "engine/Content.h"
+#include "engine/ObjectBuilder.h"
 #include "engine/Services.h"
 #include "engine/Trace.h"
 #include "engine/WorldSystem.h"
@@ -133,9 +134,8 @@ private:
     RunningPlatform platform() const override { return options_.platform; }
 
     SceneObject* instantiate(const Template& tmpl, const Vec3* position, const Vec3* rotation);
-    SceneObject* newObject(const ObjectSpec& spec, SceneObject* parent, std::vector<SceneObject*>& made);
-    void applySettings(const ObjectSpec& spec, SceneObject& object, std::vector<SceneObject*>& made);
-    void commit(const std::vector<SceneObject*>& made);
+    void adoptScratch(const std::filesystem::path& file, const SceneObject* traced);
+    void commit(size_t first, size_t end);
     void activateTree(SceneObject& object);
     void setActiveInHierarchy(SceneObject& object, bool on);
     void registerBehaviour(Behaviour& b);
@@ -158,6 +158,7 @@ private:
     std::vector<WorldSystem*> systems_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
+    BuiltObjects scratch_;  // objects being built, before they join objects_
     struct Bucket {
         std::vector<Behaviour*> list;  // in creation order
         size_t frozen = 0;             // how many take part in the running phase

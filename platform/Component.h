@@ -8,6 +8,10 @@ class SceneObject;
 class Engine;
 class Description;
 
+/// One address per component type, so lookups by type need no run-time type information.
+template <class T>
+inline const char componentTypeKey = 0;
+
 /// Anything attached to a scene object: behaviours and the engine's own components
 /// (sprites, texts, bodies, colliders, buttons, ...). The object owns its components.
 class Component {
@@ -25,13 +29,19 @@ public:
     Engine& engine() const;
     /// The type's description: its name, settings, shared state and operations.
     const Description& description() const { return *description_; }
+    /// The key of the type the component was described as (see componentTypeKey).
+    const void* typeKey() const { return typeKey_; }
+    bool isBehaviour() const { return behaviour_; }
 
 private:
     friend class World;
     friend class SceneObject;
     friend class ObjectBuilder;
+    void attach(SceneObject* object, const Description* description);
     SceneObject* object_ = nullptr;
     const Description* description_ = nullptr;
+    const void* typeKey_ = nullptr;
+    bool behaviour_ = false;
 };
 
 }  // namespace hop

@@ -13,14 +13,14 @@
 namespace hop {
 
 /// The camera of a scene: what part of the world the screen shows.
-struct Camera : Component {
+struct Camera final : Component {
     float height = 10;  // visible height in world units; the width follows the screen
     Color background{0, 0, 0, 1};
     static void describe(Describe<Camera>& d);
 };
 
 /// A picture drawn at the object's transform.
-struct Sprite : Component {
+struct Sprite final : Component {
     SpriteRef sprite;
     Color color{1, 1, 1, 1};
     bool visible = true;  // the renderer's switch
@@ -34,7 +34,7 @@ struct Sprite : Component {
 };
 
 /// Steps a Sprite on the same object through a list of pictures.
-struct SpriteAnimation : Component {
+struct SpriteAnimation final : Component {
     std::vector<SpriteRef> frames;
     float framesPerSecond = 8;
     bool loop = true;
@@ -47,7 +47,7 @@ enum class TextAlign { Left, Center, Right };
 
 /// A text label drawn with the game's pixel font: in the world, or on the interface when the
 /// object also has a UiRect.
-struct Text : Component {
+struct Text final : Component {
     std::string text;
     Color color{1, 1, 1, 1};
     float size = 1;  // letter height: world units in the world, logical pixels on the interface
@@ -62,7 +62,7 @@ enum class Anchor { Center, Top, Bottom, Left, Right, TopLeft, TopRight, BottomL
 
 /// Places an object on the interface canvas, in logical pixels (720 x 1280, y down) measured
 /// from an anchor on the screen's edges or centre, inside the safe area.
-struct UiRect : Component {
+struct UiRect final : Component {
     Anchor anchor = Anchor::Center;
     Vec2 offset{};
     Vec2 size{100, 100};
@@ -70,7 +70,7 @@ struct UiRect : Component {
 };
 
 /// A picture on the interface, filling its UiRect.
-struct Image : Component {
+struct Image final : Component {
     SpriteRef sprite;
     Color color{1, 1, 1, 1};
     bool visible = true;
@@ -78,7 +78,7 @@ struct Image : Component {
 };
 
 /// A touch or click area on the interface (the object's UiRect) that calls named operations.
-struct Button : Component {
+struct Button final : Component {
     OperationBinding onPress;
     OperationBinding onRelease;
     bool interactable = true;
@@ -87,7 +87,7 @@ struct Button : Component {
 };
 
 /// A value from 0 to 1 set by dragging or tapping along its UiRect.
-struct Slider : Component {
+struct Slider final : Component {
     float value = 0;
     int positions = 0;  // 0: continuous; 2: a two-position switch
     OperationBinding onChange;
@@ -100,7 +100,7 @@ enum class BodyKind { Dynamic, Kinematic, Static };
 
 /// A 2D physics body. Velocity and forces go through here; the physics system carries them
 /// into its world before each step and writes the results back after it.
-struct Body : Component {
+struct Body final : Component {
     BodyKind kind = BodyKind::Dynamic;
     float mass = 1;
     float gravityScale = 1;
@@ -129,7 +129,7 @@ private:
 enum class ColliderShape { Box, Circle };
 
 /// A collider: a solid shape, or a trigger area that only reports contacts.
-struct Collider : Component {
+struct Collider final : Component {
     ColliderShape shape = ColliderShape::Box;
     Vec2 size{1, 1};  // box width and height
     float radius = 0.5f;
@@ -141,13 +141,32 @@ struct Collider : Component {
 
 /// Plays a sound or tune. A source set to play on wake plays once when its object comes to
 /// life: that is how sound templates work.
-struct AudioSource : Component {
+struct AudioSource final : Component {
     SoundRef clip;
     float volume = 1;
     bool loop = false;
     bool playOnWake = true;
     void setVolume(float v);
     static void describe(Describe<AudioSource>& d);
+};
+
+/// Which keys a game controller presses in this scene: each of its buttons and directions (the
+/// d-pad and the left stick alike) stands for one key name, or for none when empty. A scene
+/// without an InputMap gets these defaults.
+struct InputMap : Component {
+    std::string up = "space";
+    std::string down = "x";
+    std::string left = "a";
+    std::string right = "d";
+    std::string buttonA = "space";
+    std::string buttonB;
+    std::string buttonX;
+    std::string buttonY;
+    std::string leftShoulder;
+    std::string rightShoulder;
+    std::string start = "escape";
+    std::string back = "escape";
+    static void describe(Describe<InputMap>& d);
 };
 
 }  // namespace hop

@@ -132,12 +132,13 @@ public:
     std::string name;
     std::string summary;
     bool isBehaviour = false;
+    const void* typeKey = nullptr;  // &componentTypeKey<T> of the described type
     /// Lower runs first in the start and frame phases.
     int priority = 0;
     std::vector<SettingInfo> settings;
     std::vector<SharedInfo> shared;
     std::vector<OperationInfo> operations;
-    std::function<std::unique_ptr<Component>()> create;
+    std::unique_ptr<Component> (*create)() = nullptr;
 
     const SettingInfo* findSetting(std::string_view settingName) const;
     const OperationInfo* findOperation(std::string_view operationName) const {
@@ -158,6 +159,13 @@ public:
     Json toJson() const;
 };
 
+inline void Component::attach(SceneObject* object, const Description* description) {
+    object_ = object;
+    description_ = description;
+    typeKey_ = description->typeKey;
+    behaviour_ = description->isBehaviour;
+}
+
 /// Fills a Description for component type T. Each type writes one `describe` function:
 ///
 ///     static void describe(Describe<AppManager>& d) {
@@ -171,6 +179,7 @@ class Describe {
 public:
     explicit Describe(Description& d) : d_(d) {
         d_.isBehaviour = std::is_base_of_v<Behaviour, T>;
+        d_.typeKey = &componentTypeKey<T>;
         d_.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     }
 

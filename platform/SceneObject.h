@@ -4,18 +4,23 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/PoolAllocator.h"
 #include "platform/Refs.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace hop {
 
 class Engine;
 class World;
+
+using ComponentList = std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
+using ChildList = std::vector<SceneObject*, PoolAllocator<SceneObject*>>;
 
 class SceneObject {
 public:
@@ -52,7 +57,7 @@ public:
     bool keptAcrossScenes() const { return keepAcrossScenes_; }
 
     SceneObject* parent() const { return parent_; }
-    const std::vector<SceneObject*>& children() const { return children_; }
+    const ChildList& children() const { return children_; }
     /// The first direct child with this name, or null.
     SceneObject* findChild(std::string_view name) const;
 
@@ -80,19 +85,30 @@ public:
     void translateOwn(Vec3 offset);
 
     // Components.
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
+    /// The first component of type T, or null. Engine component types are final and found by
+    /// their type key alone; behaviour types may be subclassed, so a miss looks again by cast.
     template <class T>
     T* get() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (c->typeKey() == &componentTypeKey<T>) return static_cast<T*>(c.get());
+        if constexpr (!std::is_final_v<T>) {
+            for (const auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
         return nullptr;
     }
     /// Components of type T on this object and its descendants, in hierarchy order.
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive = true) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (const auto& c : components_) {
+            if (c->typeKey() == &componentTypeKey<T>) {
+                out.push_back(static_cast<T*>(c.get()));
+            } else if constexpr (!std::is_final_v<T>) {
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            }
+        }
         for (const SceneObject* child : children_) child->collectInChildren(out, includeInactive);
     }
 
@@ -118,11 +134,11 @@ private:
     bool keepAcrossScenes_ = false;
     bool committed_ = false;  // part of the running scene (not still being loaded)
     SceneObject* parent_ = nullptr;
-    std::vector<SceneObject*> children_;
+    ChildList children_;
     Vec3 localPosition_{};
     Vec3 rotation_{};
     Vec3 localScale_{1, 1, 1};
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
 };
 
 inline Engine& Component::engine() const { return object_->engine(); }
