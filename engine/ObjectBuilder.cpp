@@ -63,7 +63,7 @@ void ObjectBuilder::make(const ObjectSpec& spec, SceneObject* parent, World* wor
     if (parent) parent->children_.push_back(&o);
     for (const ComponentSpec& c : spec.components) {
         std::unique_ptr<Component> component = c.type->create();
-        component->attach(&o, c.type);
+        component->attach(&o, c.type, world);
         o.components_.push_back(std::move(component));
     }
     out.objects.push_back(std::move(object));

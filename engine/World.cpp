@@ -89,7 +89,7 @@ void World::adoptScratch(const std::filesystem::path& file, const SceneObject* t
 
 Component& World::addComponent(SceneObject& object, const Description& type) {
     std::unique_ptr<Component> component = type.create();
-    component->attach(&object, &type);
+    component->attach(&object, &type, this);
     Component& added = *component;
     object.components_.push_back(std::move(component));
     if (added.isBehaviour()) {

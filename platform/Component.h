@@ -26,7 +26,7 @@ public:
     static void operator delete(void* block, std::size_t size) noexcept;
 
     SceneObject& object() const { return *object_; }
-    Engine& engine() const;
+    Engine& engine() const { return *engine_; }
     /// The type's description: its name, settings, shared state and operations.
     const Description& description() const { return *description_; }
     /// The key of the type the component was described as (see componentTypeKey).
@@ -37,8 +37,9 @@ private:
     friend class World;
     friend class SceneObject;
     friend class ObjectBuilder;
-    void attach(SceneObject* object, const Description* description);
+    void attach(SceneObject* object, const Description* description, Engine* engine);
     SceneObject* object_ = nullptr;
+    Engine* engine_ = nullptr;
     const Description* description_ = nullptr;
     const void* typeKey_ = nullptr;
     bool behaviour_ = false;

@@ -159,8 +159,9 @@ public:
     Json toJson() const;
 };
 
-inline void Component::attach(SceneObject* object, const Description* description) {
+inline void Component::attach(SceneObject* object, const Description* description, Engine* engine) {
     object_ = object;
+    engine_ = engine;
     description_ = description;
     typeKey_ = description->typeKey;
     behaviour_ = description->isBehaviour;

@@ -141,8 +141,6 @@ private:
     ComponentList components_;
 };
 
-inline Engine& Component::engine() const { return object_->engine(); }
-
 inline ObjectRef::ObjectRef(const SceneObject* object) {
     if (object) {
         slot_ = object->slot_;
