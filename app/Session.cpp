@@ -33,6 +33,8 @@ Session::Session(SessionOptions options) {
     }
     world = std::make_unique<World>(content, *prefs, options.world);
     world->addSystem(pointer);
+    physics = std::make_unique<PhysicsSystem>(world->options());
+    world->addSystem(*physics);
     world->addSystem(tweens);
     world->setTweenService(tweens);
     for (const std::string& line : earlyLog_) world->log().write(line);

@@ -3,6 +3,7 @@
 // the content, the preferences store, the world and the engine systems that join its frame.
 
 #include "engine/Content.h"
+#include "engine/Physics.h"
 #include "engine/Pointer.h"
 #include "engine/Trace.h"
 #include "engine/TweenSystem.h"
@@ -34,6 +35,7 @@ public:
     std::unique_ptr<Preferences> prefs;
     std::unique_ptr<World> world;
     PointerInput pointer;
+    std::unique_ptr<PhysicsSystem> physics;
     TweenSystem tweens;
 
     /// Routes the trace of the world and of the preferences store to `sink`.

@@ -18,7 +18,9 @@ namespace {
 std::atomic<long> heapAllocations{0};
 }  // namespace
 
-// Counts every allocation of the benchmark process.
+// Counts every allocation of the benchmark process. (g++ takes the malloc and free inside
+// these replacement functions for a mismatch with new and delete.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     heapAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
