@@ -2,8 +2,10 @@
 // Setting value types that name other things: scenes, templates, sprites, sounds, scene
 // objects and operations. The loader checks every such name against the content.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace hop {
 
@@ -54,8 +56,17 @@ extern uint32_t tableSize;
 class ObjectRef {
 public:
     ObjectRef() = default;
-    /// Defined in SceneObject.h, where the object is known.
-    inline ObjectRef(const SceneObject* object);  // NOLINT: a handle converts from the object it names
+    ObjectRef(std::nullptr_t) {}  // NOLINT: null converts to an empty handle
+    /// A handle converts from the object it names. (A template, so that it is read only where
+    /// SceneObject is known: every file that has an object to convert.)
+    template <class Object>
+        requires std::is_same_v<std::remove_const_t<Object>, SceneObject>
+    ObjectRef(Object* object) {  // NOLINT: implicit on purpose
+        if (object) {
+            slot_ = object->slot_;
+            generation_ = object->generation_;
+        }
+    }
 
     /// The object, or null once it has been removed (or for an empty handle).
     SceneObject* get() const {

@@ -141,11 +141,4 @@ private:
     ComponentList components_;
 };
 
-inline ObjectRef::ObjectRef(const SceneObject* object) {
-    if (object) {
-        slot_ = object->slot_;
-        generation_ = object->generation_;
-    }
-}
-
 }  // namespace hop
