@@ -277,8 +277,9 @@ void World::runDelayedCalls() {
     // Both queues are in (due, sequence) order, so taking the earlier head of the two keeps
     // the whole order.
     const uint64_t limit = nextSequence_;
+    const size_t soonEnd = soonCalls_.size();  // calls added while this runs wait anyway
     for (;;) {
-        const bool soonReady = soonHead_ < soonCalls_.size() && soonCalls_[soonHead_].sequence < limit;
+        const bool soonReady = soonHead_ < soonEnd;
         const bool laterReady = !calls_.empty() && calls_.top().due <= time_.now && calls_.top().sequence < limit;
         if (!soonReady && !laterReady) break;
         DelayedCall call;
