@@ -766,13 +766,17 @@ struct PhysicsSystem::Impl final : b2ContactListener {
             if (x.a->serial != y.a->serial) return x.a->serial < y.a->serial;
             return x.b->serial < y.b->serial;
         });
+        // Every contact that began in this step is told, even when a hook before it destroys or
+        // switches off one of its sides: a frog that lands on two hazards at once meets both.
+        // What a hook does shows from the next step on.
+        std::vector<bool> told(list.size());
         for (size_t i = 0; i < list.size(); ++i) {
             const Begin& c = list[i];
-            if (i > 0 && c.a == list[i - 1].a && c.b == list[i - 1].b) continue;
-            // A hook before this one may have destroyed or switched off either side.
-            if (!c.a->reportable() || !c.b->reportable()) continue;
-            w.reportContact(*c.a->object, *c.b->object, c.kind);
+            const bool repeat = i > 0 && c.a == list[i - 1].a && c.b == list[i - 1].b;
+            told[i] = !repeat && c.a->reportable() && c.b->reportable();
         }
+        for (size_t i = 0; i < list.size(); ++i)
+            if (told[i]) w.reportContact(*list[i].a->object, *list[i].b->object, list[i].kind);
     }
 };
 

@@ -420,8 +420,9 @@ void World::reportContact(SceneObject& a, SceneObject& b, ContactKind kind) {
                           {"a", {{"id", a.id_}, {"tag", a.tag_}}},
                           {"b", {{"id", b.id_}, {"tag", b.tag_}}}});
     auto tell = [kind](SceneObject& self, SceneObject& other) {
+        // Both sides hear of a contact that began, even once a hook has destroyed one of them:
+        // the object is still there until the end of the frame.
         for (size_t i = 0; i < self.components_.size(); ++i) {
-            if (self.destroyed_) return;
             if (!self.components_[i]->isBehaviour()) continue;
             auto* behaviour = static_cast<Behaviour*>(self.components_[i].get());
             const Contact contact{other, kind};

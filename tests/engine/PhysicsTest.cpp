@@ -374,10 +374,11 @@ TEST_P(SwitchOnTest, AColliderSwitchedOnOverAnObjectReportsAtTheNextStep) {
     rig.frames(10);
     EXPECT_EQ(rig.log.size(), 2u);
     // ...until it is switched on again. (Frog2 is newer than the hazard, so the hazard hears
-    // first, and the frog it destroys hears nothing.)
+    // first; the frog it destroys still hears of the contact that began.)
     switchHazard(true);
     rig.frames(1);
-    EXPECT_THAT(rig.heardWithFrames(), ElementsAre("121 Frog~Hazard", "121 Hazard~Frog", "133 Hazard~Frog2"));
+    EXPECT_THAT(rig.heardWithFrames(),
+                ElementsAre("121 Frog~Hazard", "121 Hazard~Frog", "133 Hazard~Frog2", "133 Frog2~Hazard"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Contacts, SwitchOnTest,
@@ -388,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(Contacts, SwitchOnTest,
                                            SwitchCase{"KinematicFrogHazardObjectSwitched", "kinematic", "", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PhysicsTest, AColliderSwitchedOffInAHookReportsNothingMoreInThatStep) {
+TEST(PhysicsTest, AColliderSwitchedOffInAHookStillTellsThatStepsContactsAndNothingAfter) {
     Rig rig;
     rig.add({.name = "Alien1", .at = {-0.5f, 0, 0}, .body = "dynamic", .colliders = {box(0.5f, 0.5f)}});
     rig.add({.name = "Alien2", .at = {0.5f, 0, 0}, .colliders = {box(0.5f, 0.5f)}});
@@ -397,8 +398,13 @@ TEST(PhysicsTest, AColliderSwitchedOffInAHookReportsNothingMoreInThatStep) {
     rig.listener("Trap").onContact = [](Listener& self, const Contact&) {
         self.object().get<Collider>()->enabled = false;
     };
+    rig.frames(2);
+    EXPECT_THAT(rig.heard(), ElementsAre("Alien1~Trap", "Trap~Alien1", "Alien2~Trap", "Trap~Alien2"));
+    // Moved on to a third alien, the switched-off trap meets nothing.
+    rig.add({.name = "Alien3", .at = {3, 0, 0}, .colliders = {box(0.5f, 0.5f)}});
+    rig.find("Trap").setPosition({3, 0, 0});
     rig.frames(5);
-    EXPECT_THAT(rig.heard(), ElementsAre("Alien1~Trap", "Trap~Alien1"));
+    EXPECT_EQ(rig.heard().size(), 4u);
 }
 
 // ----- Hooks that change the scene -----
@@ -436,12 +442,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HookCase{"NothingHappens", [](Rig&) {},
                  {"Alien1~Bomb", "Bomb~Alien1", "Alien2~Bomb", "Bomb~Alien2"}},
+        // Whatever the hooks destroy, the contacts that began in the step are all told.
         HookCase{"BombDestroysItself", [](Rig& r) { destroyOnContact(r, "Bomb", "Bomb"); },
-                 {"Alien1~Bomb", "Bomb~Alien1"}},
+                 {"Alien1~Bomb", "Bomb~Alien1", "Alien2~Bomb", "Bomb~Alien2"}},
         HookCase{"FirstAlienDestroysTheBomb", [](Rig& r) { destroyOnContact(r, "Alien1", "Bomb"); },
-                 {"Alien1~Bomb"}},
+                 {"Alien1~Bomb", "Bomb~Alien1", "Alien2~Bomb", "Bomb~Alien2"}},
         HookCase{"FirstAlienDestroysTheSecond", [](Rig& r) { destroyOnContact(r, "Alien1", "Alien2"); },
-                 {"Alien1~Bomb", "Bomb~Alien1"}}),
+                 {"Alien1~Bomb", "Bomb~Alien1", "Alien2~Bomb", "Bomb~Alien2"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PhysicsTest, AnObjectDestroyedInAHookTakesPartInNoLaterStepOfTheFrame) {
@@ -454,9 +461,10 @@ TEST(PhysicsTest, AnObjectDestroyedInAHookTakesPartInNoLaterStepOfTheFrame) {
     destroyOnContact(rig, "Marker1", "Shot");
     rig.frames(1, 2 * kStep);  // one frame, two steps
     EXPECT_EQ(rig.physics->stepsTaken(), 3u);
-    EXPECT_THAT(rig.heard(), ElementsAre("Marker1~Shot"));
+    // Both sides hear the contact of the first step; the destroyed shot meets no second marker.
+    EXPECT_THAT(rig.heard(), ElementsAre("Marker1~Shot", "Shot~Marker1"));
     rig.frames(5);
-    EXPECT_THAT(rig.heard(), ElementsAre("Marker1~Shot"));
+    EXPECT_THAT(rig.heard(), ElementsAre("Marker1~Shot", "Shot~Marker1"));
 }
 
 TEST(PhysicsTest, AWallDestroyedInAHookStopsNothingInTheRestOfTheFrame) {
