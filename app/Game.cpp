@@ -1,6 +1,9 @@
 #include "app/Game.h"
 
+#include "crossing/Registry.h"
+#include "demo/Registry.h"
 #include "effects/Registry.h"
+#include "frontend/Registry.h"
 #include "platform/Components.h"
 #include "platform/Registry.h"
 
@@ -11,6 +14,9 @@ namespace hop {
 void registerEverything(Registry& registry) {
     registerEngineComponents(registry);
     registerEffects(registry);
+    registerDemo(registry);
+    registerCrossing(registry);
+    registerFrontend(registry);
 }
 
 std::filesystem::path builtInContentFolder() {

@@ -3,8 +3,10 @@
 #include "app/Game.h"
 #include "app/Session.h"
 #include "engine/InputScript.h"
+#include "engine/Renderer.h"
 #include "platform/Registry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -50,13 +52,63 @@ private:
     bool focused_ = true;
 };
 
+// The headless runner's screenshots: drawn by SDL's software renderer into memory (no display
+// needed) at the end of the first frame whose unscaled time reaches each one's time.
+class Screenshots {
+public:
+    Screenshots(std::vector<Screenshot> wanted, Session& session) : wanted_(std::move(wanted)), session_(session) {
+        std::stable_sort(wanted_.begin(), wanted_.end(),
+                         [](const Screenshot& a, const Screenshot& b) { return a.seconds < b.seconds; });
+    }
+
+    /// False (with the reason on `err`) when a screenshot cannot be drawn or written.
+    bool takeDue(double unscaledNow, std::ostream& err) {
+        constexpr double kSlack = 1e-6;  // frame times add up in floats
+        while (next_ < wanted_.size() && wanted_[next_].seconds <= unscaledNow + kSlack)
+            if (!take(wanted_[next_++], err)) return false;
+        return true;
+    }
+    /// Screenshots due after the run's end show its last frame.
+    bool takeRest(std::ostream& err) {
+        while (next_ < wanted_.size()) {
+            err << "hopshot: the run ended before " << wanted_[next_].seconds << " s; '" << wanted_[next_].file
+                << "' shows its last frame\n";
+            if (!take(wanted_[next_++], err)) return false;
+        }
+        return true;
+    }
+
+private:
+    bool take(const Screenshot& shot, std::ostream& err) {
+        try {
+            if (!canvas_) {
+                canvas_ = std::make_unique<Canvas>(static_cast<int>(session_.pointer.layout.width),
+                                                   static_cast<int>(session_.pointer.layout.height));
+                renderer_ = std::make_unique<Renderer>(canvas_->renderer(), session_.content, session_.world->log());
+            }
+        } catch (const std::runtime_error& e) {
+            err << "hopshot: " << e.what() << '\n';
+            return false;
+        }
+        renderer_->draw(*session_.world, session_.pointer.layout);
+        std::string error;
+        if (!canvas_->savePng(shot.file, error)) {
+            err << "hopshot: cannot write the screenshot '" << shot.file << "': " << error << '\n';
+            return false;
+        }
+        return true;
+    }
+
+    std::vector<Screenshot> wanted_;
+    size_t next_ = 0;
+    Session& session_;
+    std::unique_ptr<Canvas> canvas_;
+    std::unique_ptr<Renderer> renderer_;
+};
+
 }  // namespace
 
 int runHeadless(const CommandLine& c, std::ostream& out, std::ostream& err) {
-    if (!c.screenshots.empty()) {
-        err << "hopshot: --screenshot needs the renderer, which this build does not have yet\n";
-        return 2;
-    }
     std::vector<InputEvent> script;
     if (!c.inputFile.empty()) {
         try {
@@ -91,12 +143,16 @@ int runHeadless(const CommandLine& c, std::ostream& out, std::ostream& err) {
 
     const long frames = c.frames ? *c.frames : static_cast<long>(std::ceil(*c.seconds / c.dt - 1e-9));
     ScriptPlayer player(std::move(script), world, session.pointer);
+    Screenshots screenshots(c.screenshots, session);
     double clock = 0;
     for (long f = 0; f < frames && !world.quitRequested(); ++f) {
         clock += c.dt;
         player.applyUpTo(clock);
-        if (player.focused()) world.runFrame(static_cast<float>(c.dt));
+        if (!player.focused()) continue;
+        world.runFrame(static_cast<float>(c.dt));
+        if (!screenshots.takeDue(world.time().unscaledNow, err)) return 2;
     }
+    if (!screenshots.takeRest(err)) return 2;
 
     if (!c.dumpStateFile.empty()) {
         const std::string text = world.dumpState().dump(2) + "\n";
@@ -143,7 +199,8 @@ int checkContent(const CommandLine& c, std::ostream& out, std::ostream& err) {
         return 2;
     }
     out << "content ok: " << content.sceneNames().size() << " scenes, " << content.templateNames().size()
-        << " templates\n";
+        << " templates, " << content.spriteNames().size() << " sprites, " << content.soundNames().size()
+        << " sounds and tunes\n";
     return 0;
 }
 

@@ -33,6 +33,7 @@ Session::Session(SessionOptions options) {
     }
     world = std::make_unique<World>(content, *prefs, options.world);
     world->addSystem(pointer);
+    world->addSystem(animator);
     physics = std::make_unique<PhysicsSystem>(world->options());
     world->addSystem(*physics);
     world->addSystem(tweens);

@@ -2,6 +2,7 @@
 // Everything one run of the game needs, built in the right order: the registry of types,
 // the content, the preferences store, the world and the engine systems that join its frame.
 
+#include "engine/Animation.h"
 #include "engine/Content.h"
 #include "engine/Physics.h"
 #include "engine/Pointer.h"
@@ -35,6 +36,7 @@ public:
     std::unique_ptr<Preferences> prefs;
     std::unique_ptr<World> world;
     PointerInput pointer;
+    SpriteAnimator animator;
     std::unique_ptr<PhysicsSystem> physics;
     TweenSystem tweens;
 

@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Headless.h"
+#include "app/Window.h"
 
 #include <iostream>
 
@@ -19,16 +20,7 @@ int main(int argc, char** argv) {
         case CommandLine::Mode::Describe: return describeEverything(std::cout);
         case CommandLine::Mode::CheckContent: return checkContent(command, std::cout, std::cerr);
         case CommandLine::Mode::Headless: return runHeadless(command, std::cout, std::cerr);
-        case CommandLine::Mode::Play: {
-            // Until the window lands, play runs the scene headless for ten seconds and tells
-            // what happened.
-            command.mode = CommandLine::Mode::Headless;
-            command.seconds = 10;
-            if (command.dumpStateFile.empty()) command.dumpStateFile.assign(1, '-');
-            std::cerr << "hopshot: no window in this build yet; running '" << command.scene
-                      << "' headless for 10 seconds\n";
-            return runHeadless(command, std::cout, std::cerr);
-        }
+        case CommandLine::Mode::Play: return runWindowed(command, std::cerr);
     }
     return 0;
 }

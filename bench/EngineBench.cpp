@@ -41,10 +41,10 @@ std::unique_ptr<Session> makeSession(int objects) {
     session->registry.add<Ticker>();
     const Description* ticker = session->registry.find("Ticker");
     for (int i = 0; i < objects; ++i) {
-        ObjectSpec spec;
-        spec.name = "T" + std::to_string(i);
-        spec.components.push_back(ComponentSpec{ticker, {}});
-        session->world->build(spec);
+        ObjectSpec blueprint;
+        blueprint.name = "T" + std::to_string(i);
+        blueprint.components.push_back(ComponentSpec{ticker, {}});
+        session->world->build(blueprint);
     }
     session->world->runFrame(1.0f / 60);  // every behaviour has started
     return session;

@@ -142,6 +142,22 @@ void AudioSource::describe(Describe<AudioSource>& d) {
         .setting("playOnWake", &AudioSource::playOnWake);
 }
 
+void InputMap::describe(Describe<InputMap>& d) {
+    d.name("InputMap").summary("The key names a game controller's buttons and directions press in this scene")
+        .setting("up", &InputMap::up)
+        .setting("down", &InputMap::down)
+        .setting("left", &InputMap::left)
+        .setting("right", &InputMap::right)
+        .setting("a", &InputMap::buttonA)
+        .setting("b", &InputMap::buttonB)
+        .setting("x", &InputMap::buttonX)
+        .setting("y", &InputMap::buttonY)
+        .setting("leftShoulder", &InputMap::leftShoulder)
+        .setting("rightShoulder", &InputMap::rightShoulder)
+        .setting("start", &InputMap::start)
+        .setting("back", &InputMap::back);
+}
+
 void registerEngineComponents(Registry& registry) {
     registry.add<Camera>();
     registry.add<Sprite>();
@@ -154,6 +170,7 @@ void registerEngineComponents(Registry& registry) {
     registry.add<Body>();
     registry.add<Collider>();
     registry.add<AudioSource>();
+    registry.add<InputMap>();
 }
 
 }  // namespace hop

@@ -1,6 +1,9 @@
 #include "engine/Content.h"
 
+#include "engine/Art.h"
+#include "engine/Font.h"
 #include "engine/ObjectBuilder.h"
+#include "engine/Synth.h"
 #include "platform/Registry.h"
 
 #include <algorithm>
@@ -82,6 +85,18 @@ std::vector<std::string> Content::templateNames() const {
     return names;
 }
 
+std::vector<std::string> Content::spriteNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, file] : spriteFiles_) names.push_back(name);
+    return names;
+}
+
+std::vector<std::string> Content::soundNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, file] : soundFiles_) names.push_back(name);
+    return names;
+}
+
 std::optional<fs::path> Content::spriteFile(std::string_view name) const {
     auto it = spriteFiles_.find(name);
     if (it == spriteFiles_.end()) return std::nullopt;
@@ -118,7 +133,7 @@ ObjectSpec Content::parseObject(const Json& j, const fs::path& file, const std::
     };
     if (!j.is_object()) throw LoadError(fileName + ": " + where + ": expected an object, found " + describeJsonType(j));
 
-    ObjectSpec spec;
+    ObjectSpec blueprint;
     const Template* base = nullptr;
     if (j.contains("template")) {
         const Json& t = j["template"];
@@ -128,9 +143,9 @@ ObjectSpec Content::parseObject(const Json& j, const fs::path& file, const std::
         if (templatesInProgress_.count(name)) throw fail(label, "template", "template '" + name + "' contains itself");
         base = findTemplate(name);
         if (!base) throw fail(label, "template", "no template named '" + name + "'");
-        spec = base->root;
+        blueprint = base->root;
         // Names in the template's own settings keep resolving inside the template.
-        std::vector<std::pair<ObjectSpec*, int>> stack{{&spec, 0}};
+        std::vector<std::pair<ObjectSpec*, int>> stack{{&blueprint, 0}};
         while (!stack.empty()) {
             auto [s, depth] = stack.back();
             stack.pop_back();
@@ -144,11 +159,11 @@ ObjectSpec Content::parseObject(const Json& j, const fs::path& file, const std::
     if (j.contains("name")) {
         if (!j["name"].is_string() || j["name"].get_ref<const std::string&>().empty())
             throw fail(where, "name", "expected a non-empty text");
-        spec.name = j["name"].get<std::string>();
+        blueprint.name = j["name"].get<std::string>();
     } else if (!base) {
         throw fail(where, "name", "every object needs a name");
     }
-    const std::string& label = spec.name;
+    const std::string& label = blueprint.name;
 
     static const std::set<std::string, std::less<>> known{"name", "tag", "active", "position", "rotation", "scale",
                                                           "keepAcrossScenes", "components", "children",
@@ -171,35 +186,35 @@ ObjectSpec Content::parseObject(const Json& j, const fs::path& file, const std::
 
     if (j.contains("tag")) {
         if (!j["tag"].is_string()) throw fail(label, "tag", "expected a text");
-        spec.tag = j["tag"].get<std::string>();
+        blueprint.tag = j["tag"].get<std::string>();
     }
     if (j.contains("active")) {
         if (!j["active"].is_boolean()) throw fail(label, "active", "expected true or false");
-        spec.active = j["active"].get<bool>();
+        blueprint.active = j["active"].get<bool>();
     }
     if (j.contains("keepAcrossScenes")) {
         if (!j["keepAcrossScenes"].is_boolean()) throw fail(label, "keepAcrossScenes", "expected true or false");
-        spec.keepAcrossScenes = j["keepAcrossScenes"].get<bool>();
+        blueprint.keepAcrossScenes = j["keepAcrossScenes"].get<bool>();
     }
     if (j.contains("position")) {
         auto v = numberList("position", 2, 3);
-        spec.position = {v[0], v[1], v.size() > 2 ? v[2] : 0.0f};
+        blueprint.position = {v[0], v[1], v.size() > 2 ? v[2] : 0.0f};
     }
     if (j.contains("rotation")) {
         if (j["rotation"].is_number()) {
-            spec.rotation = {0, 0, j["rotation"].get<float>()};
+            blueprint.rotation = {0, 0, j["rotation"].get<float>()};
         } else {
             auto v = numberList("rotation", 3, 3);
-            spec.rotation = {v[0], v[1], v[2]};
+            blueprint.rotation = {v[0], v[1], v[2]};
         }
     }
     if (j.contains("scale")) {
         if (j["scale"].is_number()) {
             const float s = j["scale"].get<float>();
-            spec.scale = {s, s, 1};
+            blueprint.scale = {s, s, 1};
         } else {
             auto v = numberList("scale", 2, 3);
-            spec.scale = {v[0], v[1], v.size() > 2 ? v[2] : 1.0f};
+            blueprint.scale = {v[0], v[1], v.size() > 2 ? v[2] : 1.0f};
         }
     }
 
@@ -208,9 +223,9 @@ ObjectSpec Content::parseObject(const Json& j, const fs::path& file, const std::
         if (!base) throw fail(label, "settings", "only an object made from a template overrides settings");
         if (!overrides.is_object()) throw fail(label, "settings", "expected an object of component types");
         for (const auto& [typeName, values] : overrides.items()) {
-            auto it = std::find_if(spec.components.begin(), spec.components.end(),
+            auto it = std::find_if(blueprint.components.begin(), blueprint.components.end(),
                                    [&](const ComponentSpec& c) { return c.type->name == typeName; });
-            if (it == spec.components.end())
+            if (it == blueprint.components.end())
                 throw fail(label, "settings." + typeName, "template '" + base->name + "' has no " + typeName);
             if (!values.is_object()) throw fail(label, "settings." + typeName, "expected an object of settings");
             it->layers.push_back(SettingLayer{values, -1});
@@ -230,7 +245,7 @@ ObjectSpec Content::parseObject(const Json& j, const fs::path& file, const std::
             if (!type) throw fail(label, key + ".type", "unknown component or behaviour '" + typeName + "'");
             Json values = c;
             values.erase("type");
-            spec.components.push_back(ComponentSpec{type, {SettingLayer{std::move(values), -1}}});
+            blueprint.components.push_back(ComponentSpec{type, {SettingLayer{std::move(values), -1}}});
         }
     }
 
@@ -238,9 +253,9 @@ ObjectSpec Content::parseObject(const Json& j, const fs::path& file, const std::
         const Json& list = j["children"];
         if (!list.is_array()) throw fail(label, "children", "expected a list");
         for (size_t i = 0; i < list.size(); ++i)
-            spec.children.push_back(parseObject(list[i], file, label + "/children[" + std::to_string(i) + "]"));
+            blueprint.children.push_back(parseObject(list[i], file, label + "/children[" + std::to_string(i) + "]"));
     }
-    return spec;
+    return blueprint;
 }
 
 void Content::checkSettings(const std::vector<ObjectSpec>& roots, const fs::path& file) {
@@ -331,6 +346,29 @@ std::vector<std::string> Content::checkAll() {
         } catch (const LoadError& e) {
             problems.push_back(e.what());
         }
+    }
+    for (std::string& p : checkAssets()) problems.push_back(std::move(p));
+    return problems;
+}
+
+std::vector<std::string> Content::checkAssets() const {
+    std::vector<std::string> problems;
+    auto check = [&](const auto& read) {
+        try {
+            read();
+        } catch (const LoadError& e) {
+            problems.push_back(e.what());
+        }
+    };
+    for (const auto& [name, file] : spriteFiles_) check([&] { readPicture(file); });
+    for (const auto& [name, file] : soundFiles_) check([&] { checkSoundFile(file); });
+    // The font of the last folder that has one is the font the game draws with.
+    for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) {
+        std::error_code ec;
+        const fs::path font = *it / "font" / "pixel.txt";
+        if (!fs::is_regular_file(font, ec)) continue;
+        check([&] { PixelFont::read(font); });
+        break;
     }
     return problems;
 }

@@ -81,6 +81,8 @@ public:
     bool hasSound(std::string_view name) const;
     std::vector<std::string> sceneNames() const;
     std::vector<std::string> templateNames() const;
+    std::vector<std::string> spriteNames() const;
+    std::vector<std::string> soundNames() const;
     std::optional<std::filesystem::path> spriteFile(std::string_view name) const;
     std::optional<std::filesystem::path> soundFile(std::string_view name) const;
 
@@ -90,8 +92,11 @@ public:
     /// template's file is broken.
     const Template* findTemplate(std::string_view name);
 
-    /// Checks every scene and template; returns one message per broken file.
+    /// Checks every scene and template, every sprite, sound and tune file, and the font;
+    /// returns one message per broken file.
     std::vector<std::string> checkAll();
+    /// Checks the sprite, sound and tune files and the font only.
+    std::vector<std::string> checkAssets() const;
 
     const Registry& registry() const { return registry_; }
 

@@ -46,38 +46,38 @@ private:
 
 }  // namespace
 
-void ObjectBuilder::make(const ObjectSpec& spec, SceneObject* parent, World* world, BuiltObjects& out) {
+void ObjectBuilder::make(const ObjectSpec& blueprint, SceneObject* parent, World* world, BuiltObjects& out) {
     std::unique_ptr<SceneObject> object(new SceneObject());
     SceneObject& o = *object;
     o.world_ = world;
     o.engine_ = world;
-    o.name_ = spec.name;
-    o.tag_ = spec.tag;
-    o.templateName_ = spec.templateName;
-    o.activeSelf_ = spec.active;
-    o.keepAcrossScenes_ = spec.keepAcrossScenes;
-    o.localPosition_ = spec.position;
-    o.rotation_ = spec.rotation;
-    o.localScale_ = spec.scale;
+    o.name_ = blueprint.name;
+    o.tag_ = blueprint.tag;
+    o.templateName_ = blueprint.templateName;
+    o.activeSelf_ = blueprint.active;
+    o.keepAcrossScenes_ = blueprint.keepAcrossScenes;
+    o.localPosition_ = blueprint.position;
+    o.rotation_ = blueprint.rotation;
+    o.localScale_ = blueprint.scale;
     o.parent_ = parent;
     if (parent) parent->children_.push_back(&o);
-    for (const ComponentSpec& c : spec.components) {
+    for (const ComponentSpec& c : blueprint.components) {
         std::unique_ptr<Component> component = c.type->create();
         component->attach(&o, c.type, world);
         o.components_.push_back(std::move(component));
     }
     out.objects.push_back(std::move(object));
-    out.specs.push_back(&spec);
-    for (const ObjectSpec& child : spec.children) make(child, &o, world, out);
+    out.specs.push_back(&blueprint);
+    for (const ObjectSpec& child : blueprint.children) make(child, &o, world, out);
 }
 
 void ObjectBuilder::applySettings(BuiltObjects& built, size_t first, Content& content,
                                   const std::filesystem::path& file) {
     for (size_t i = first; i < built.objects.size(); ++i) {
         SceneObject& object = *built.objects[i];
-        const ObjectSpec& spec = *built.specs[i];
-        for (size_t c = 0; c < spec.components.size(); ++c) {
-            const ComponentSpec& componentSpec = spec.components[c];
+        const ObjectSpec& blueprint = *built.specs[i];
+        for (size_t c = 0; c < blueprint.components.size(); ++c) {
+            const ComponentSpec& componentSpec = blueprint.components[c];
             Component& component = *object.components()[c];
             for (const SettingLayer& layer : componentSpec.layers) {
                 const SceneObject* scopeRoot = nullptr;

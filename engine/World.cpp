@@ -63,8 +63,8 @@ SceneObject* World::instantiate(const Template& tmpl, const Vec3* position, cons
     return root;
 }
 
-SceneObject* World::build(const ObjectSpec& spec, SceneObject* parent) {
-    ObjectBuilder::make(spec, parent, this, scratch_);
+SceneObject* World::build(const ObjectSpec& blueprint, SceneObject* parent) {
+    ObjectBuilder::make(blueprint, parent, this, scratch_);
     SceneObject* root = scratch_.objects.front().get();
     adoptScratch("(built in code)", root);
     return root;
@@ -224,9 +224,9 @@ void World::start(std::string_view name) {
 }
 
 void World::replaceScene(const std::string& name) {
-    const SceneSpec* spec = nullptr;
+    const SceneSpec* blueprint = nullptr;
     try {
-        spec = &content_.scene(name);
+        blueprint = &content_.scene(name);
     } catch (const LoadError& e) {
         write(std::string(e.what()) + "; staying in '" + sceneName_ + "'");
         return;
@@ -239,8 +239,8 @@ void World::replaceScene(const std::string& name) {
     time_.sinceSceneLoad = 0;
     if (tracing()) trace("scene", {{"name", name}});
 
-    for (const ObjectSpec& root : spec->objects) ObjectBuilder::make(root, nullptr, this, scratch_);
-    adoptScratch(spec->file, nullptr);
+    for (const ObjectSpec& root : blueprint->objects) ObjectBuilder::make(root, nullptr, this, scratch_);
+    adoptScratch(blueprint->file, nullptr);
     for (WorldSystem* s : systems_) s->onSceneLoaded(*this);
 }
 

@@ -84,8 +84,8 @@ public:
     SceneObject* findByName(std::string_view name) const;
     /// Runs the contact hooks of both objects' behaviours, each told of the other.
     void reportContact(SceneObject& a, SceneObject& b, ContactKind kind);
-    /// Builds an object tree from a spec, outside any file (tests and tools).
-    SceneObject* build(const ObjectSpec& spec, SceneObject* parent = nullptr);
+    /// Builds an object tree from a blueprint, outside any file (tests and tools).
+    SceneObject* build(const ObjectSpec& blueprint, SceneObject* parent = nullptr);
     /// Adds a component of a registered type to a live object (tests and tools).
     Component& addComponent(SceneObject& object, const Description& type);
     /// Calls a behaviour's operation by name; logs and returns false for an unknown name.

@@ -26,6 +26,7 @@ public:
     static void operator delete(void* block, std::size_t size) noexcept;
 
     SceneObject& object() const { return *object_; }
+    bool attached() const { return object_ != nullptr; }
     Engine& engine() const { return *engine_; }
     /// The type's description: its name, settings, shared state and operations.
     const Description& description() const { return *description_; }

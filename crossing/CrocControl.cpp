@@ -1,0 +1,47 @@
+#include "crossing/CrocControl.h"
+
+#include "crossing/SceneHelpers.h"
+#include "platform/Components.h"
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+
+namespace hop {
+
+void CrocControl::start() {
+    s_Rend = object().get<Sprite>();
+    crossing::switchObject(dieObject, false);
+    schedule("DelayedStart", delay);
+    if (s_Rend) s_Rend->show(sprite_Croc);
+}
+
+void CrocControl::DelayedStart() { canDis = true; }
+
+void CrocControl::frame() {
+    if (canDis) sprtimer += engine().time().delta;
+    if (sprtimer >= 10.0f) {
+        canDis = false;
+        sprtimer = 0;
+        if (s_Rend) s_Rend->show(sprite_CrocTeeth);
+        crossing::switchObject(dieObject, true);
+        schedule("resetSpr", 5.0f);
+    }
+}
+
+void CrocControl::resetSpr() {
+    canDis = true;
+    if (s_Rend) s_Rend->show(sprite_Croc);
+    crossing::switchObject(dieObject, false);
+}
+
+void CrocControl::describe(Describe<CrocControl>& d) {
+    d.name("CrocControl")
+        .summary("A crocodile whose jaws open, deadly, for five seconds in every fifteen")
+        .setting("sprite_Croc", &CrocControl::sprite_Croc)
+        .setting("sprite_CrocTeeth", &CrocControl::sprite_CrocTeeth)
+        .setting("delay", &CrocControl::delay)
+        .setting("dieObject", &CrocControl::dieObject)
+        .operation("DelayedStart", &CrocControl::DelayedStart)
+        .operation("resetSpr", &CrocControl::resetSpr);
+}
+
+}  // namespace hop

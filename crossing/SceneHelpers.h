@@ -1,0 +1,63 @@
+#pragma once
+// Small null-safe helpers the crossing behaviours share for the scene objects their settings
+// name. A setting the scene data left empty is a fault of the data; these keep such a fault
+// from taking the game down with it.
+
+#include "platform/Behaviour.h"
+#include "platform/Components.h"
+#include "platform/Math.h"
+#include "platform/Refs.h"
+#include "platform/SceneObject.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hop::crossing {
+
+/// Switches the object on or off; nothing for an empty reference.
+inline void switchObject(const ObjectRef& object, bool on) {
+    if (SceneObject* o = object.get()) o->setActive(on);
+}
+
+/// The object's world position, or the origin for an empty reference.
+inline Vec3 positionOf(const ObjectRef& object) {
+    const SceneObject* o = object.get();
+    return o ? o->position() : Vec3{};
+}
+
+/// The text label on the object itself, else the first one among its children.
+inline Text* labelOf(const SceneObject* object) {
+    if (!object) return nullptr;
+    if (Text* own = object->get<Text>()) return own;
+    std::vector<Text*> found;
+    object->collectInChildren(found);
+    return found.empty() ? nullptr : found.front();
+}
+
+inline Text* labelOf(const ObjectRef& object) { return labelOf(object.get()); }
+
+inline void writeLabel(const ObjectRef& object, std::string text) {
+    if (Text* label = labelOf(object)) label->setText(std::move(text));
+}
+
+/// The object's box-shaped trigger area: the first box trigger, else its first collider.
+inline Collider* boxTriggerOf(const SceneObject& object) {
+    Collider* first = nullptr;
+    for (const auto& c : object.components()) {
+        auto* collider = dynamic_cast<Collider*>(c.get());
+        if (!collider) continue;
+        if (collider->trigger && collider->shape == ColliderShape::Box) return collider;
+        if (!first) first = collider;
+    }
+    return first;
+}
+
+/// The behaviour of the named type on the object, or null.
+inline Behaviour* behaviourNamed(const SceneObject& object, std::string_view typeName) {
+    for (const auto& c : object.components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->description().name == typeName) return b;
+    return nullptr;
+}
+
+}  // namespace hop::crossing

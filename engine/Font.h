@@ -1,0 +1,52 @@
+#pragma once
+// The game's pixel font: glyphs drawn as rows of '#' and '.' in content/font/pixel.txt
+// (docs/assets.md). Every printable ASCII character has a glyph; glyphs differ in width, and
+// a few (g, j, p, q, y, ...) reach below the baseline.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hop {
+
+struct Glyph {
+    int width = 0;
+    int rows = 0;             // the font's height, or its height plus its descent
+    std::vector<uint8_t> ink;  // width × rows, 1 where the glyph has a pixel
+    bool present = false;
+};
+
+class PixelFont {
+public:
+    static constexpr char kFirst = ' ', kLast = '~';
+
+    /// Reads a font. Throws AssetError naming the file and line, or the characters it misses.
+    static PixelFont parse(std::string_view text, const std::string& fileName);
+    static PixelFont read(const std::filesystem::path& file);
+
+    /// Rows from the top of a capital letter to the baseline.
+    int height() const { return height_; }
+    /// Rows below the baseline.
+    int descent() const { return descent_; }
+    /// Empty columns between two letters.
+    int spacing() const { return spacing_; }
+    /// Rows from the top of one line of text to the top of the next.
+    int lineStep() const { return lineStep_; }
+
+    /// The glyph of a character; characters outside printable ASCII show as '?'.
+    const Glyph& glyph(char c) const;
+    /// The width of one line of text in font pixels.
+    int lineWidth(std::string_view line) const;
+
+private:
+    int height_ = 7, descent_ = 2, spacing_ = 1, lineStep_ = 11;
+    std::array<Glyph, kLast - kFirst + 1> glyphs_{};
+};
+
+/// The lines of a label's text.
+std::vector<std::string_view> textLines(std::string_view text);
+
+}  // namespace hop

@@ -1,0 +1,26 @@
+#pragma once
+// The on-screen on/off switch of the menu music ("Music" channel). It shows the remembered
+// choice once the scene's track is playing, and from 0.11 s after the scene starts each flip
+// of the switch turns the music off or back on and remembers that.
+
+#include "platform/Describe.h"
+
+namespace hop {
+
+class MusicSwitchManager : public Behaviour {
+public:
+    ObjectRef thisSwitch;  // the object with the two-position Slider
+    ObjectRef thisMusic;   // found by its tag 0.02 s after the start step
+
+    void start() override;
+    void findMusic();
+    void userCanChange();
+    /// Bound to the switch's onChange. Flips the stored choice; it never reads the switch.
+    void switched();
+    static void describe(Describe<MusicSwitchManager>& d);
+
+private:
+    bool canChangeValue = false;
+};
+
+}  // namespace hop

@@ -1,0 +1,33 @@
+#include "frontend/ScreenMang.h"
+
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+
+namespace hop {
+
+// The game-centre sign-in that signInGameCenter asks for is made by the leaderboard service
+// (LeaderboardManager), which is not part of the game yet; the scene data keeps it false.
+void ScreenMang::start() {
+    schedule("loadScene", time);
+    if (SceneObject* text = TEXT_Loading.get()) text->setActive(false);
+    schedule("loadingText", 5);
+}
+
+void ScreenMang::loadingText() {
+    if (SceneObject* text = TEXT_Loading.get()) text->setActive(true);
+}
+
+void ScreenMang::loadScene() { engine().loadScene(sceneString.name); }
+
+void ScreenMang::describe(Describe<ScreenMang>& d) {
+    d.name("ScreenMang")
+        .summary("Loads the next scene after a set time; shows a loading text after 5 s")
+        .setting("time", &ScreenMang::time)
+        .setting("sceneString", &ScreenMang::sceneString)
+        .setting("TEXT_Loading", &ScreenMang::TEXT_Loading)
+        .setting("signInGameCenter", &ScreenMang::signInGameCenter)
+        .operation("loadScene", &ScreenMang::loadScene)
+        .operation("loadingText", &ScreenMang::loadingText);
+}
+
+}  // namespace hop

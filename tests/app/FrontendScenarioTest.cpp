@@ -1,0 +1,176 @@
+// The front end played through the hopshot binary: from the loading scene to the title, into
+// a stage, pause and resume, leave for the title, and a music switch that stays off in the
+// next run with the same data folder.
+
+#include "tests/support/TestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace hop::test {
+namespace {
+
+using ::testing::ElementsAre;
+using Json = nlohmann::json;
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class FrontendScenario : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The crossing stages are not in the game yet: a stand-in stage carries the pause
+        // menu, and the title's play button leads to it.
+        content.write("scenes/Crossing1.json", R"({"scene": "Crossing1", "objects": [
+            {"name": "Main Camera", "components": [{"type": "Camera", "height": 16}]},
+            {"template": "PauseMenu"}]})");
+        Json title = Json::parse(readFile(std::filesystem::path(HOPSHOT_CONTENT_DIR) / "scenes" / "Title.json"));
+        bool pointed = false;
+        for (Json& object : title["objects"])
+            if (object.value("name", "") == "PlayButton")
+                for (Json& component : object["components"])
+                    if (component["type"] == "LoadScreen") component["sceneName"] = "Crossing1", pointed = true;
+        ASSERT_TRUE(pointed) << "the title has no PlayButton with a LoadScreen";
+        content.write("scenes/Title.json", title.dump(2));
+    }
+
+    /// Runs the game headless from its first scene with the input script, returning the exit status.
+    int run(const std::string& seconds, const std::string& input, const std::vector<std::string>& extra) {
+        content.write("input.txt", input);
+        std::vector<std::string> args{HOPSHOT_BINARY, "--headless", "--seconds", seconds, "--content",
+                                      content.path().string(), "--data-dir", (scratch.path() / "data").string(),
+                                      "--input", (content.path() / "input.txt").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const auto outFile = scratch.path() / "stdout.txt", errFile = scratch.path() / "stderr.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        int status = -1;
+        if (posix_spawn(&pid, HOPSHOT_BINARY, &actions, nullptr, argv.data(), environ) == 0) {
+            waitpid(pid, &status, 0);
+            status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        err = readFile(errFile);
+        return status;
+    }
+
+    std::vector<Json> readTrace(const std::filesystem::path& file) {
+        std::vector<Json> events;
+        std::istringstream lines(readFile(file));
+        for (std::string line; std::getline(lines, line);) events.push_back(Json::parse(line));
+        return events;
+    }
+
+    static const Json* objectNamed(const Json& state, const std::string& name) {
+        for (const Json& o : state["objects"])
+            if (o["name"] == name) return &o;
+        return nullptr;
+    }
+
+    TempFolder scratch, content;
+    std::string err;
+};
+
+TEST_F(FrontendScenario, LoadingTitleStagePauseLeaveAndAMusicSwitchRemembered) {
+    const auto tracePath = scratch.path() / "trace.jsonl";
+    ASSERT_EQ(run("8.5",
+                  "4.0 click PlayButton\n"
+                  "5.5 click PauseButton\n"
+                  "6.0 click PauseButton\n"
+                  "6.5 key escape\n"
+                  "7.0 click LeaveButton\n"
+                  "8.0 click MusicSwitch\n",
+                  {"--trace", tracePath.string()}),
+              0)
+        << err;
+    const std::vector<Json> events = readTrace(tracePath);
+    auto all = [&](const std::string& kind) {
+        std::vector<Json> out;
+        for (const Json& e : events)
+            if (e["ev"] == kind) out.push_back(e);
+        return out;
+    };
+
+    std::vector<std::string> scenes;
+    std::vector<double> sceneTimes;
+    for (const Json& e : all("scene")) scenes.push_back(e["name"]), sceneTimes.push_back(e["rt"]);
+    ASSERT_THAT(scenes, ElementsAre("Loading", "Title", "Crossing1", "Title"));
+    EXPECT_NEAR(sceneTimes[1], 3.0, 0.05);   // the loading scene's wait
+    EXPECT_NEAR(sceneTimes[2], 4.75, 0.05);  // 0.75 s after the click on the play button
+    EXPECT_NEAR(sceneTimes[3], 7.0, 0.05);
+
+    // Pause, resume; the back key stops the game, and leaving runs time again before the load.
+    std::vector<float> scales;
+    for (const Json& e : all("timescale")) scales.push_back(e["value"]);
+    EXPECT_THAT(scales, ElementsAre(0.0f, 1.0f, 0.0f, 1.0f));
+    const auto lastScale = std::find_if(events.rbegin(), events.rend(), [](const Json& e) { return e["ev"] == "timescale"; });
+    const auto lastScene = std::find_if(events.rbegin(), events.rend(), [](const Json& e) { return e["ev"] == "scene"; });
+    EXPECT_GT(lastScale - events.rbegin(), lastScene - events.rbegin());  // the time scale came first
+    EXPECT_EQ((*lastScale)["f"], (*lastScene)["f"]);
+    std::vector<bool> leaveDialog;
+    for (const Json& e : all("active"))
+        if (e["name"] == "LeaveDialog") leaveDialog.push_back(e["on"]);
+    EXPECT_THAT(leaveDialog, ElementsAre(true));
+
+    // The switch turned the title music off and remembered it, and only for its own channel.
+    std::vector<std::pair<std::string, int>> prefs;
+    for (const Json& e : all("prefs")) prefs.emplace_back(e["key"], e["value"]);
+    EXPECT_THAT(prefs, ElementsAre(std::pair<std::string, int>{"MusicStatus", 1}));
+    const std::vector<Json> volumes = all("volume");
+    ASSERT_FALSE(volumes.empty());
+    EXPECT_EQ(volumes.back()["value"], 0.0);
+    EXPECT_NEAR(volumes.back()["rt"].get<double>(), 8.0, 0.05);
+
+    // The next run from the same data folder starts the title music silent, the switch off.
+    const auto dumpPath = scratch.path() / "state.json";
+    ASSERT_EQ(run("3.5", "", {"--dump-state", dumpPath.string()}), 0) << err;
+    const Json state = Json::parse(readFile(dumpPath));
+    EXPECT_EQ(state["scene"], "Title");
+    EXPECT_EQ(state["prefs"]["MusicStatus"], 1);
+    EXPECT_FALSE(state["prefs"].contains("Mus_Status"));
+    const Json* musicSwitch = objectNamed(state, "MusicSwitch");
+    const Json* gameMusicSwitch = objectNamed(state, "GameMusicSwitch");
+    ASSERT_TRUE(musicSwitch && gameMusicSwitch);
+    EXPECT_EQ((*musicSwitch)["value"], 0.0);
+    EXPECT_EQ((*gameMusicSwitch)["value"], 1.0);
+    int tracks = 0;
+    for (const Json& o : state["objects"])
+        if (o["tag"] == "Music") {
+            ++tracks;
+            EXPECT_EQ(o["volume"], 0.0);
+        }
+    EXPECT_EQ(tracks, 1);
+}
+
+TEST_F(FrontendScenario, QuitButtonEndsTheRunAtOnce) {
+    const auto tracePath = scratch.path() / "trace.jsonl";
+    ASSERT_EQ(run("20", "4.0 click QuitButton\n", {"--trace", tracePath.string()}), 0) << err;
+    const std::vector<Json> events = readTrace(tracePath);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back()["ev"], "quit");
+    EXPECT_NEAR(events.back()["rt"].get<double>(), 4.0, 0.05);
+}
+
+}  // namespace
+}  // namespace hop::test

@@ -1,0 +1,162 @@
+// The hopshot binary's presentation: headless screenshots drawn without a display, the
+// window loop on SDL's dummy video driver, and asset errors from --check-content.
+
+#include "tests/support/TestSupport.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace hop::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Rgb {
+    int r, g, b;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+class Presentation : public ::testing::Test {
+protected:
+    struct Run {
+        int status = -1;
+        std::string err;
+    };
+
+    /// Runs hopshot; with `stopAfter` it is sent SIGTERM (what closing the window sends on
+    /// this platform) that long after it started.
+    Run run(std::vector<std::string> args, std::chrono::milliseconds stopAfter = {}) {
+        const auto errFile = scratch.path() / "stderr.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        args.insert(args.begin(), HOPSHOT_BINARY);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        Run r;
+        if (posix_spawn(&pid, HOPSHOT_BINARY, &actions, nullptr, argv.data(), environ) == 0) {
+            if (stopAfter.count() > 0) {
+                std::this_thread::sleep_for(stopAfter);
+                kill(pid, SIGTERM);
+            }
+            int status = 0;
+            waitpid(pid, &status, 0);
+            r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        r.err = readFile(errFile);
+        return r;
+    }
+
+    /// A scene on a teal background whose middle square turns from red to blue after one second.
+    void writeFixture() {
+        content.write("sprites/red.txt", "palette\nr #ff0000\npixels\nrr\nrr\n");
+        content.write("sprites/blue.txt", "palette\nb #0000ff\npixels\nbb\nbb\n");
+        content.write("scenes/Fixture.json", R"({"scene": "Fixture", "objects": [
+            {"name": "Camera", "components": [{"type": "Camera", "height": 10, "background": "#008080"}]},
+            {"name": "Square", "components": [{"type": "Sprite", "sprite": "red", "pixelsPerUnit": 2},
+                {"type": "SpriteAnimation", "frames": ["red", "blue"], "framesPerSecond": 1, "loop": false}]}
+        ]})");
+    }
+
+    std::vector<std::string> headless(std::vector<std::string> extra) {
+        std::vector<std::string> args{"--headless", "--content", content.path().string(), "--scene", "Fixture",
+                                      "--data-dir", (scratch.path() / "data").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    }
+
+    static Rgb pixelOf(const std::filesystem::path& png, int x, int y, int* width = nullptr, int* height = nullptr) {
+        SDL_Surface* loaded = IMG_Load(png.string().c_str());
+        if (!loaded) return {-1, -1, -1};
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        if (width) *width = s->w;
+        if (height) *height = s->h;
+        const auto* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+        const Rgb rgb{p[0], p[1], p[2]};
+        SDL_FreeSurface(s);
+        return rgb;
+    }
+
+    TempFolder scratch, content;
+};
+
+TEST_F(Presentation, HeadlessScreenshotsShowTheFrameAtTheirTime) {
+    writeFixture();
+    const auto early = scratch.path() / "early.png", late = scratch.path() / "late.png";
+    // Given out of order on purpose: each is taken at its own time.
+    const Run r = run(headless({"--seconds", "2", "--screenshot", late.string() + "@1.5", "--screenshot",
+                                early.string() + "@0.5"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    int w = 0, h = 0;
+    EXPECT_EQ(pixelOf(early, 360, 640, &w, &h), (Rgb{255, 0, 0}));
+    EXPECT_EQ(w, 720);
+    EXPECT_EQ(h, 1280);
+    EXPECT_EQ(pixelOf(late, 360, 640), (Rgb{0, 0, 255}));
+    EXPECT_EQ(pixelOf(late, 10, 10), (Rgb{0, 128, 128}));  // the camera's background
+}
+
+TEST_F(Presentation, AScreenshotDueAfterTheEndShowsTheLastFrameAndABadFileFails) {
+    writeFixture();
+    const auto after = scratch.path() / "after.png";
+    const Run r = run(headless({"--frames", "3", "--screenshot", after.string() + "@60"}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("last frame"));
+    EXPECT_EQ(pixelOf(after, 360, 640), (Rgb{255, 0, 0}));
+
+    const auto nowhere = scratch.path() / "no-such-folder" / "shot.png";
+    const Run bad = run(headless({"--frames", "3", "--screenshot", nowhere.string() + "@0"}));
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_THAT(bad.err, HasSubstr("shot.png"));
+}
+
+TEST_F(Presentation, TheWindowedGameRunsUntilItsWindowIsClosed) {
+    // Under SDL's dummy video driver (set for every test) the window has no screen, but the
+    // whole loop runs: events, frames, drawing, presenting, sound on the dummy audio device.
+    writeFixture();
+    const Run r = run({"--content", content.path().string(), "--scene", "Fixture", "--data-dir",
+                       (scratch.path() / "data").string(), "--window", "360x640", "--no-vsync"},
+                      std::chrono::milliseconds(1500));
+    EXPECT_EQ(r.status, 0) << r.err;
+
+    const Run missing = run({"--content", content.path().string(), "--scene", "Nowhere", "--data-dir",
+                             (scratch.path() / "data").string()});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_THAT(missing.err, HasSubstr("Nowhere"));
+}
+
+TEST_F(Presentation, CheckContentNamesABrokenSpriteFileAndLine) {
+    writeFixture();
+    content.write("sprites/broken.txt", "; a frog\npalette\ng #00ff00\npixels\nggg\ngg\n");
+    const Run r = run({"--check-content", content.path().string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_THAT(r.err, HasSubstr("sprites/broken.txt:6: this row is 2 pixels wide, the first row 3"));
+}
+
+}  // namespace
+}  // namespace hop::test

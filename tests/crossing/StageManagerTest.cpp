@@ -1,0 +1,354 @@
+// The crossing stage manager through the real frame loop: lives and their icons, the frog
+// schedule, homes, stage clear, game over, the service calls and what carries over between
+// stage scenes. The frog reports through the shared flags, as its contact rules do.
+
+#include "tests/crossing/CrossingFixtures.h"
+
+#include "crossing/AppManager.h"
+#include "crossing/UI_TextManager.h"
+
+namespace hop::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+struct StageOptions {
+    bool first = true;
+    bool ads = true;
+    bool iconsOn = false;
+    std::string nextScene = "Next";
+};
+
+/// A stage with its manager, the displays, the three icons and both service objects.
+void writeStage(const CrossingGame& g, const std::string& name, StageOptions o = {}) {
+    const std::string icon = o.iconsOn ? "true" : "false";
+    g.scene(name, R"([
+        {"name": "Manager", "components": [{"type": "AppManager", "tmpl_Froggy": "Frog", "FroggySpnPos": "Spawn",
+          "firstStge": )" + std::string(o.first ? "true" : "false") + R"(, "GO_Display": "GameOver",
+          "Clear_Display": "Clear", "UI_Life0": "Life0", "UI_Life1": "Life1", "UI_Life2": "Life2",
+          "SFX_Dittie0": "Tune0", "SFX_Dittie1": "Tune1", "SFX_Dittie2": "Tune2", "SFX_Dittie3": "Tune3",
+          "nxtStgeString": ")" + o.nextScene + R"(", "canPlayAds": )" + (o.ads ? "true" : "false") + R"(}]},
+        {"name": "Spawn", "position": [1, -3]},
+        {"name": "GameOver", "active": false},
+        {"name": "Clear", "active": false},
+        {"name": "Life0", "active": )" + icon + R"(},
+        {"name": "Life1", "active": )" + icon + R"(},
+        {"name": "Life2", "active": )" + icon + R"(})" + (g.standIns ? R"(,
+        {"name": "Ads", "tag": "MyAdObj", "components": [{"type": "MyInterstitAds"}]},
+        {"name": "Board", "tag": "MyLBObj", "components": [{"type": "Nw_Googldrbrd"}]})" : "") + R"(
+    ])");
+}
+
+/// Adverts shown by the stand-in; once the real advert behaviour is registered (and the
+/// stage has no service objects), the advert calls the stage manager made.
+int adverts(const CrossingGame& g) {
+    return g.standIns ? AdsStandIn::shown : static_cast<int>(g.callTimes("showAnAdvert").size());
+}
+
+/// The frog, the four tunes and the scene that follows a cleared stage.
+void writeStageContent(const CrossingGame& g) {
+    g.templ("Frog", R"({"name": "Frog", "tag": "Player", "components": [{"type": "FroggyControl"}]})");
+    for (const char* tune : {"Tune0", "Tune1", "Tune2", "Tune3"})
+        g.templ(tune, std::string(R"({"name": ")") + tune + R"("})");
+    g.scene("Next", R"([{"name": "NextStage"}])");
+}
+
+class StageManager : public CrossingTest {
+protected:
+    void SetUp() override { writeStageContent(g); }
+    std::vector<std::string> icons() {
+        std::vector<std::string> out;
+        for (const char* n : {"Life0", "Life1", "Life2"}) out.push_back(g.on(n) ? "on" : "off");
+        return out;
+    }
+    /// Runs frames until the frog exists (at most `limit` of them); returns how many ran.
+    int framesUntilFrog(int limit = 40) {
+        for (int i = 1; i <= limit; ++i) {
+            g.frames(1);
+            if (g.world().findFirstByTag("Player")) return i;
+        }
+        return -1;
+    }
+};
+
+TEST_F(StageManager, FirstStageGivesFourLivesAllIconsAndTheFirstFrogTwoSecondsAfterChkLives) {
+    writeStage(g, "Stage");
+    AppManager::lfeCount = 1;  // what a previous game left
+    g.start("Stage");
+    g.frames(1);
+    EXPECT_EQ(AppManager::lfeCount, 4);
+    EXPECT_THAT(icons(), ElementsAre("on", "on", "on"));
+    EXPECT_EQ(g.world().app().targetFrameRate(), 600);
+    EXPECT_EQ(AppManager::static_stgTme, 120.0f);
+    EXPECT_FALSE(AppManager::isPlaying);
+
+    EXPECT_EQ(framesUntilFrog(), 8);
+    ASSERT_EQ(g.callTimes("ChkLives").size(), 1u);
+    ASSERT_EQ(g.callTimes("SpnFrog").size(), 1u);
+    EXPECT_DOUBLE_EQ(g.callTimes("SpnFrog")[0] - g.callTimes("ChkLives")[0], 2.0);
+    const Json made = g.creations("Frog").at(0);
+    EXPECT_EQ(made["x"], 1.0);
+    EXPECT_EQ(made["y"], -3.0);
+    EXPECT_TRUE(AppManager::isPlaying);
+}
+
+TEST_F(StageManager, ChkLivesShowsTheSpareLivesAndSchedulesTheFrogOrEndsTheGame) {
+    struct Case {
+        int32_t lives;
+        std::vector<std::string> icons;  // scene icons start on
+        bool frog, gameOver;
+    };
+    const Case cases[] = {
+        {4, {"on", "on", "on"}, true, false},
+        {3, {"on", "on", "off"}, true, false},
+        {2, {"on", "off", "off"}, true, false},
+        {1, {"off", "off", "off"}, true, false},
+        {0, {"on", "on", "on"}, false, true},    // unchanged: straight to game over
+        {5, {"on", "on", "on"}, false, false},   // out of range: nothing at all
+        {-1, {"on", "on", "on"}, false, false},
+    };
+    for (const Case& c : cases) {
+        CrossingGame cg;
+        writeStageContent(cg);
+        writeStage(cg, "Later", {.first = false, .iconsOn = true});
+        AppManager::lfeCount = c.lives;
+        cg.start("Later");
+        cg.frames(1);
+        std::vector<std::string> seen;
+        for (const char* n : {"Life0", "Life1", "Life2"}) seen.push_back(cg.on(n) ? "on" : "off");
+        EXPECT_EQ(seen, c.icons) << "lives " << c.lives;
+        EXPECT_EQ(cg.on("GameOver"), c.gameOver) << "lives " << c.lives;
+        cg.frames(7);  // 2.0 s: not yet
+        EXPECT_EQ(cg.count("Frog"), 0) << "lives " << c.lives;
+        cg.frames(1);
+        EXPECT_EQ(cg.count("Frog"), c.frog ? 1 : 0) << "lives " << c.lives;
+        EXPECT_EQ(AppManager::isPlaying, c.frog) << "lives " << c.lives;
+        EXPECT_EQ(AppManager::lfeCount, c.lives) << "a later stage keeps the lives it is given";
+        EXPECT_EQ(adverts(cg), c.gameOver ? 1 : 0) << "lives " << c.lives;  // advert 2 s after game over
+    }
+}
+
+TEST_F(StageManager, TwoDeathsInOneStepCostOneLife) {
+    writeStage(g, "Stage");
+    g.start("Stage");
+    ASSERT_EQ(framesUntilFrog(), 9);
+    g.frames(1);
+    // Two deadly objects touched in the same physics step both raise the flag.
+    AppManager::isDead = true;
+    AppManager::isDead = true;
+    g.world().destroy(*g.world().findFirstByTag("Player"));
+    g.frames(1);
+    EXPECT_EQ(AppManager::lfeCount, 3);
+    EXPECT_THAT(icons(), ElementsAre("on", "on", "off"));
+    g.frames(20);
+    EXPECT_EQ(AppManager::lfeCount, 3);
+    EXPECT_EQ(g.count("Frog"), 1);
+}
+
+TEST_F(StageManager, ADeathAndAHomeInOneFrameTakeALifeCountTheHomeAndMakeOneFrog) {
+    writeStage(g, "Stage");
+    g.start("Stage");
+    ASSERT_GT(framesUntilFrog(), 0);
+    g.frames(1);
+    g.world().destroy(*g.world().findFirstByTag("Player"));
+    AppManager::isDead = true;
+    AppManager::gotToTarget = true;
+    g.frames(1);
+    EXPECT_EQ(AppManager::lfeCount, 3);
+    EXPECT_EQ(g.count("Tune0"), 1);
+    EXPECT_FALSE(AppManager::gotToTarget);
+    EXPECT_FALSE(AppManager::isDead);
+    g.frames(12);  // both schedules (0.5 s and 2 s) have run
+    EXPECT_EQ(g.callTimes("SpnFrog").size(), 3u);
+    EXPECT_EQ(g.count("Frog"), 1);
+    EXPECT_EQ(g.creations("Frog").size(), 2u);  // the first frog and one successor
+}
+
+TEST_F(StageManager, EachHomePlaysItsTuneAndTheFourthClearsTheStage) {
+    writeStage(g, "Stage");
+    g.start("Stage");
+    ASSERT_GT(framesUntilFrog(), 0);
+    for (int home = 1; home <= 4; ++home) {
+        g.world().destroy(*g.world().findFirstByTag("Player"));
+        AppManager::gotToTarget = true;
+        g.frames(1);
+        const double at = g.now();
+        EXPECT_EQ(g.count("Tune" + std::to_string(home - 1)), 1) << "home " << home;
+        if (home < 4) {
+            EXPECT_TRUE(AppManager::isPlaying) << "the clock keeps running between frogs";
+            EXPECT_EQ(framesUntilFrog(), 2) << "next frog 0.5 s later";
+            EXPECT_DOUBLE_EQ(g.callTimes("SpnFrog").back() - at, 0.5);
+        }
+    }
+    EXPECT_FALSE(AppManager::isPlaying);
+    EXPECT_TRUE(g.on("Clear"));
+    EXPECT_FALSE(g.on("GameOver"));
+    const double clearedAt = g.now();
+    g.frames(19);  // 4.75 s
+    EXPECT_EQ(adverts(g), 0);
+    g.frames(1);  // 5 s
+    EXPECT_EQ(adverts(g), 1);
+    g.frames(7);  // 6.75 s
+    EXPECT_EQ(g.world().sceneName(), "Stage");
+    g.frames(1);  // 7 s
+    EXPECT_EQ(g.world().sceneName(), "Next");
+    EXPECT_DOUBLE_EQ(g.callTimes("loadNxtStge").at(0) - clearedAt, 7.0);
+    EXPECT_EQ(g.count("Frog"), 0);
+}
+
+TEST_F(StageManager, AFifthHomeDoesNothing) {
+    writeStage(g, "Stage");
+    g.start("Stage");
+    ASSERT_GT(framesUntilFrog(), 0);
+    for (int home = 1; home <= 5; ++home) {
+        AppManager::gotToTarget = true;
+        g.frames(1);
+    }
+    EXPECT_EQ(g.callTimes("loadNxtStge").size(), 0u);
+    g.frames(40);
+    EXPECT_EQ(g.callTimes("loadNxtStge").size(), 1u);
+    EXPECT_EQ(g.world().sceneName(), "Next");
+}
+
+TEST_F(StageManager, WithoutAdsAStageClearAsksForNoAdvertButGameOverStillDoes) {
+    writeStage(g, "Stage", {.ads = false});
+    g.start("Stage");
+    ASSERT_GT(framesUntilFrog(), 0);
+    for (int home = 1; home <= 4; ++home) {
+        AppManager::gotToTarget = true;
+        g.frames(1);
+    }
+    g.frames(24);
+    EXPECT_EQ(adverts(g), 0);
+    EXPECT_TRUE(g.callTimes("showAnAdvert").empty());
+
+    CrossingGame over;
+    writeStageContent(over);
+    writeStage(over, "Stage", {.first = false, .ads = false});
+    AppManager::lfeCount = 0;
+    over.start("Stage");
+    over.frames(9);
+    EXPECT_EQ(adverts(over), 1);
+}
+
+TEST_F(StageManager, TheFourthHomeAndTheTimeOutInOneFrameRunBothEndsAndStillLoadTheNextStage) {
+    writeStage(g, "Stage");
+    g.start("Stage");
+    ASSERT_GT(framesUntilFrog(), 0);
+    for (int home = 1; home <= 3; ++home) {
+        AppManager::gotToTarget = true;
+        g.frames(1);
+    }
+    AppManager::gotToTarget = true;
+    AppManager::outOfTime = true;
+    g.frames(1);
+    EXPECT_TRUE(g.on("Clear"));
+    EXPECT_TRUE(g.on("GameOver"));
+    EXPECT_FALSE(AppManager::isPlaying);
+    EXPECT_FALSE(AppManager::outOfTime);
+    g.frames(20);  // 5 s: the game-over advert at 2 s and the stage-clear one at 5 s
+    EXPECT_EQ(adverts(g), 2);
+    g.frames(8);
+    EXPECT_EQ(g.world().sceneName(), "Next");
+}
+
+TEST_F(StageManager, AfterATimeOutTheFrogStaysAndAnotherDeathIsHandledAsAnyOther) {
+    writeStage(g, "Stage");
+    g.start("Stage");
+    ASSERT_GT(framesUntilFrog(), 0);
+    AppManager::outOfTime = true;
+    g.frames(1);
+    EXPECT_TRUE(g.on("GameOver"));
+    EXPECT_FALSE(AppManager::isPlaying);
+    g.frames(8);
+    EXPECT_EQ(adverts(g), 1);
+    ASSERT_EQ(g.count("Frog"), 1) << "no scene is loaded and the frog stays";
+    EXPECT_EQ(g.world().sceneName(), "Stage");
+
+    g.world().destroy(*g.world().findFirstByTag("Player"));
+    AppManager::isDead = true;
+    g.frames(1);
+    EXPECT_EQ(AppManager::lfeCount, 3);
+    EXPECT_EQ(framesUntilFrog(), 8);
+    EXPECT_TRUE(AppManager::isPlaying);
+}
+
+TEST_F(StageManager, TheLastLifeLostEndsTheGameWithAnAdvertTwoSecondsLater) {
+    writeStage(g, "Stage");
+    g.start("Stage");
+    for (int death = 1; death <= 4; ++death) {
+        ASSERT_GT(framesUntilFrog(), 0) << "death " << death;
+        g.world().destroy(*g.world().findFirstByTag("Player"));
+        AppManager::isDead = true;
+        g.frames(1);
+    }
+    EXPECT_EQ(AppManager::lfeCount, 0);
+    EXPECT_TRUE(g.on("GameOver"));
+    EXPECT_FALSE(AppManager::isPlaying);
+    const double overAt = g.now();
+    g.frames(12);
+    EXPECT_EQ(g.count("Frog"), 0);
+    ASSERT_EQ(g.callTimes("showAnAdvert").size(), 1u);
+    EXPECT_DOUBLE_EQ(g.callTimes("showAnAdvert")[0] - overAt, 2.0);
+    EXPECT_EQ(adverts(g), 1);
+}
+
+TEST_F(StageManager, WithoutServiceObjectsAdvertsAndLeaderboardAreSkipped) {
+    g.scene("Bare", R"([{"name": "Manager", "components": [{"type": "AppManager", "tmpl_Froggy": "Frog",
+                         "GO_Display": "GameOver", "canPlayAds": true}]},
+                        {"name": "GameOver", "active": false}])");
+    AppManager::lfeCount = 0;
+    g.start("Bare");
+    g.frames(10);
+    g.invoke("Manager", "ShwLB");
+    EXPECT_TRUE(g.on("GameOver"));
+    EXPECT_EQ(g.callTimes("showAnAdvert").size(), 1u);
+    EXPECT_EQ(AdsStandIn::shown, 0);
+    EXPECT_EQ(LeaderboardStandIn::opened, 0);
+}
+
+TEST_F(StageManager, TheLeaderboardButtonOpensTheLeaderboardScreen) {
+    if (!g.standIns) GTEST_SKIP() << "the real leaderboard behaviour is registered";
+    writeStage(g, "Stage");
+    g.start("Stage");
+    g.frames(1);
+    g.invoke("Manager", "ShwLB");
+    EXPECT_EQ(LeaderboardStandIn::opened, 1);
+}
+
+TEST_F(StageManager, StartsBeforeTheScoreDisplayWhateverTheSceneOrder) {
+    g.scene("Stage", R"([
+        {"name": "Score", "components": [{"type": "Text"}]},
+        {"name": "Display", "components": [{"type": "UI_TextManager", "TEXT_presentScore": "Score"}]},
+        {"name": "Manager", "components": [{"type": "AppManager", "firstStge": true}]}
+    ])");
+    UI_TextManager::presentScore = 42;  // left by the previous game
+    g.start("Stage");
+    g.frames(1);
+    EXPECT_EQ(UI_TextManager::presentScore, 0);
+    EXPECT_EQ(g.named("Score").get<Text>()->text, "0");
+}
+
+TEST_F(StageManager, LivesAndScoreCarryIntoTheNextStageScene) {
+    writeStage(g, "Stage1", {.nextScene = "Stage2"});
+    writeStage(g, "Stage2", {.first = false, .iconsOn = true});
+    g.start("Stage1");
+    ASSERT_GT(framesUntilFrog(), 0);
+    g.world().destroy(*g.world().findFirstByTag("Player"));
+    AppManager::isDead = true;
+    UI_TextManager::presentScore = 130;
+    AppManager::target1Done = true;
+    g.frames(1);
+    g.invoke("Manager", "loadNxtStge");
+    g.frames(1);
+    ASSERT_EQ(g.world().sceneName(), "Stage2");
+    g.frames(1);
+    EXPECT_EQ(AppManager::lfeCount, 3);
+    EXPECT_THAT(icons(), ElementsAre("on", "on", "off"));
+    EXPECT_FALSE(AppManager::target1Done) << "every stage starts with free targets";
+    EXPECT_EQ(UI_TextManager::presentScore, 130);
+    EXPECT_EQ(framesUntilFrog(), 8);
+}
+
+}  // namespace
+}  // namespace hop::test

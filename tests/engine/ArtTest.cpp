@@ -1,0 +1,157 @@
+// Pixel art and the pixel font: what a file's rows become, and the file-and-line errors a
+// designer gets for a broken one, directly and through the content check.
+
+#include "engine/Art.h"
+#include "engine/AssetText.h"
+#include "engine/Font.h"
+#include "platform/Registry.h"
+#include "tests/support/TestSupport.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace hop::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+TEST(Art, RowsBecomePixelsThroughThePalette) {
+    const Picture p = parseArt(R"(; a tiny flag
+palette
+r #ff0000
+h #00ff0080
+pixels
+r.h
+.rr   ; comments may follow a row
+)",
+                               "flag.txt");
+    ASSERT_EQ(p.width, 3);
+    ASSERT_EQ(p.height, 2);
+    EXPECT_EQ(p.pixel(0, 0), 0xff0000ffu);
+    EXPECT_EQ(p.pixel(1, 0), 0x00000000u);  // '.' is transparent unless the palette says otherwise
+    EXPECT_EQ(p.pixel(2, 0), 0x00ff0080u);
+    EXPECT_EQ(p.pixel(0, 1), 0x00000000u);
+    EXPECT_EQ(p.pixel(2, 1), 0xff0000ffu);
+    EXPECT_EQ(p.border, 0);
+}
+
+TEST(Art, DotCanBeGivenAColourAndABorderIsKept) {
+    const Picture p = parseArt("border 1\npalette\n. #102030\nx #ffffff\npixels\nx.x\n...\nx.x\n", "panel.txt");
+    EXPECT_EQ(p.border, 1);
+    EXPECT_EQ(p.pixel(1, 1), 0x102030ffu);
+    EXPECT_EQ(p.pixel(0, 0), 0xffffffffu);
+}
+
+struct BrokenArt {
+    const char* what;
+    const char* text;
+    int line;
+    const char* says;
+};
+
+TEST(Art, BrokenArtNamesTheFileAndTheLine) {
+    const BrokenArt cases[] = {
+        {"uneven row", "palette\nx #fff000\npixels\nxxx\nxx\n", 5, "2 pixels wide, the first row 3"},
+        {"unknown character", "palette\nx #fff000\npixels\nxqx\n", 4, "'q' is not in the palette"},
+        {"bad colour", "palette\nx #ffg000\npixels\nx\n", 2, "'#ffg000' is not a colour"},
+        {"colour twice", "palette\nx #ffffff\nx #000000\npixels\nx\n", 3, "twice"},
+        {"space in a row", "palette\nx #ffffff\npixels\nx x\n", 4, "no spaces"},
+        {"unknown key", "palette\nx #ffffff\nsize 3\npixels\nx\n", 3, "unknown line"},
+        {"border too wide", "border 2\npalette\nx #ffffff\npixels\nxxx\nxxx\nxxx\n", 1, "more than half"},
+        {"no pixels", "palette\nx #ffffff\n", 0, "no pixels"},
+    };
+    for (const BrokenArt& c : cases) {
+        try {
+            parseArt(c.text, "sprites/bad.txt");
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const AssetError& e) {
+            EXPECT_EQ(e.line, c.line) << c.what;
+            const std::string where = c.line ? "sprites/bad.txt:" + std::to_string(c.line) + ": " : "sprites/bad.txt: ";
+            EXPECT_THAT(e.what(), HasSubstr(where)) << c.what;
+            EXPECT_THAT(e.what(), HasSubstr(c.says)) << c.what;
+        }
+    }
+}
+
+TEST(Art, PngSpritesKeepTheirPixelsAndAlpha) {
+    TempFolder folder;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    auto* px = static_cast<uint8_t*>(s->pixels);
+    const uint8_t bytes[] = {10, 20, 30, 255, 200, 100, 50, 128};
+    std::copy(std::begin(bytes), std::end(bytes), px);
+    const auto file = folder.path() / "two.png";
+    ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+
+    const Picture p = readPicture(file);
+    ASSERT_EQ(p.width, 2);
+    ASSERT_EQ(p.height, 1);
+    EXPECT_EQ(p.pixel(0, 0), 0x0a141effu);
+    EXPECT_EQ(p.pixel(1, 0), 0xc8643280u);
+
+    folder.write("junk.png", "not a picture");
+    EXPECT_THROW(readPicture(folder.path() / "junk.png"), AssetError);
+}
+
+TEST(Art, TheContentCheckReportsABrokenSpriteSoundTuneAndFontByFileAndLine) {
+    TempFolder content;
+    content.write("sprites/good.txt", "palette\nx #ffffff\npixels\nx\n");
+    content.write("sprites/frog.txt", "; the frog\npalette\ng #00ff00\npixels\ngg\ng\n");
+    content.write("sounds/beep.txt", "square 440 0.1\n");
+    content.write("sounds/buzz.txt", "square 440 0.1\nbuzz 300 0.2\n");
+    content.write("music/tune.txt", "tempo 120\nvoice v square\nv C4 H9\n");
+    content.write("font/pixel.txt", "height 1\nglyph A\n#\n");
+    Registry registry;
+    Content c(registry);
+    c.addFolder(content.path());
+    const std::vector<std::string> problems = c.checkAll();
+    auto reported = [&](const std::string& fileAndLine) {
+        return std::any_of(problems.begin(), problems.end(),
+                           [&](const std::string& p) { return p.find(fileAndLine) != std::string::npos; });
+    };
+    EXPECT_EQ(problems.size(), 4u) << ::testing::PrintToString(problems);
+    EXPECT_TRUE(reported("sprites/frog.txt:6: this row is 1 pixels wide"));
+    EXPECT_TRUE(reported("sounds/buzz.txt:2: unknown waveform 'buzz'"));
+    EXPECT_TRUE(reported("music/tune.txt:3: 'H9' is not a note"));
+    EXPECT_TRUE(reported("font/pixel.txt: no glyph for"));
+}
+
+TEST(Font, TheShippedFontHasEveryPrintableCharacter) {
+    const PixelFont font = PixelFont::read(std::filesystem::path(HOPSHOT_CONTENT_DIR) / "font" / "pixel.txt");
+    for (char c = PixelFont::kFirst; c <= PixelFont::kLast; ++c) {
+        const Glyph& g = font.glyph(c);
+        EXPECT_TRUE(g.present) << c;
+        EXPECT_TRUE(g.rows == font.height() || g.rows == font.height() + font.descent()) << c;
+        if (c != ' ') {
+            EXPECT_TRUE(std::find(g.ink.begin(), g.ink.end(), 1) != g.ink.end()) << "no ink in " << c;
+        }
+    }
+    // Letters that reach below the baseline, and some that must not.
+    for (char c : std::string("gjpqy,;")) EXPECT_EQ(font.glyph(c).rows, font.height() + font.descent()) << c;
+    for (char c : std::string("AZaz09.")) EXPECT_EQ(font.glyph(c).rows, font.height()) << c;
+    // Digits are all one width, so counters do not jiggle as they change.
+    for (char c = '0'; c <= '9'; ++c) EXPECT_EQ(font.glyph(c).width, font.glyph('0').width) << c;
+}
+
+TEST(Font, AFontMustCoverPrintableAsciiAndKeepItsGrid) {
+    auto error = [](const std::string& text) {
+        try {
+            PixelFont::parse(text, "font/pixel.txt");
+        } catch (const AssetError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_THAT(error("glyph A\n#\n"), HasSubstr("font/pixel.txt:1: a glyph has 7 rows, or 9"));
+    EXPECT_THAT(error("height 1\nglyph A\n#\n#x\n"), HasSubstr("font/pixel.txt:4: a glyph row is made of '#' and '.'"));
+    EXPECT_THAT(error("height 1\nglyph A\n#\nglyph A\n#\n"), HasSubstr(":4: a second glyph for 'A'"));
+    EXPECT_THAT(error("height 1\nglyph space\n.\n"), HasSubstr("no glyph for \"!\"#$%"));
+    EXPECT_THAT(error("height 1\nwidth 5\n"), HasSubstr(":2: unknown key 'width'"));
+}
+
+}  // namespace
+}  // namespace hop::test

@@ -1,0 +1,303 @@
+// The loading scene's clock, scene buttons, and the title screen's buttons: leaderboard,
+// rate, privacy and quit.
+
+#include "tests/frontend/FrontendFixture.h"
+
+#include "platform/AppServices.h"
+#include "platform/Registry.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace hop::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// ----- Loading scene -----
+
+TEST(ScreenMang, LoadingTextShowsFiveSecondsInOnlyWhenTheWaitIsLonger) {
+    struct Case {
+        float wait;
+        bool textShows;
+    };
+    const Case cases[] = {{3, false}, {4.9f, false}, {5.5f, true}, {7, true}};
+    for (const Case& c : cases) {
+        TestGame game;
+        game.scene("Loading", R"([
+            {"name": "LoadingText", "components": [{"type": "Text", "text": "LOADING..."}]},
+            {"name": "Clock", "components": [{"type": "ScreenMang", "time": )" + std::to_string(c.wait) +
+                                  R"(, "sceneString": "Title", "TEXT_Loading": "LoadingText"}]}])");
+        game.scene("Title", "[]");
+        World& world = game.start("Loading");
+        std::optional<double> shownAt, loadedAt;
+        bool hiddenAfterShowing = false;
+        for (int f = 0; f < 10 * 60 && !loadedAt; ++f) {
+            game.frames(1);
+            if (world.sceneName() == "Title") {
+                loadedAt = world.time().now;
+                break;
+            }
+            const bool on = named(world, "LoadingText").activeSelf();
+            if (on && !shownAt) shownAt = world.time().now;
+            if (!on && shownAt) hiddenAfterShowing = true;
+        }
+        ASSERT_TRUE(loadedAt) << c.wait;
+        EXPECT_NEAR(*loadedAt, c.wait, 2.5 * kFrame) << c.wait;
+        EXPECT_EQ(shownAt.has_value(), c.textShows) << c.wait;
+        if (shownAt) {
+            EXPECT_NEAR(*shownAt, 5.0, 2.5 * kFrame) << c.wait;
+        }
+        EXPECT_FALSE(hiddenAfterShowing) << c.wait;
+    }
+}
+
+// ----- Scene buttons -----
+
+class SceneButton : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game.templ("Click", R"({"name": "Click", "components": [{"type": "AudioSource", "playOnWake": true}]})");
+        game.scene("Menu", R"([{"name": "Go", "components": [
+            {"type": "UiRect", "size": [300, 120]},
+            {"type": "Button", "onPress": {"object": "Go", "behaviour": "LoadScreen", "operation": "loadScene"}},
+            {"type": "LoadScreen", "sceneName": "Next", "SFX_PressedButton": "Click"}]}])");
+        game.scene("Next", "[]");
+        game.game().setTrace(&trace);
+    }
+    TestGame game;
+    MemoryTrace trace;
+};
+
+TEST_F(SceneButton, PressLoadsThreeQuartersOfASecondLaterAndASecondPressDoesNotLoadAgain) {
+    World& world = game.start("Menu");
+    game.frames(1);
+    tap(game, "Go");
+    const double pressedAt = world.time().now;
+    EXPECT_EQ(countNamed(world, "Click"), 1);
+    runFor(game, 0.4);
+    tap(game, "Go");  // within the 0.75 s: sound, animation and another load again
+    EXPECT_EQ(countNamed(world, "Click"), 2);
+    EXPECT_EQ(std::count(world.logLines().begin(), world.logLines().end(), "Pressed"), 2);
+
+    std::optional<double> loadedAt;
+    for (int f = 0; f < 120; ++f) {
+        game.frames(1);
+        if (!loadedAt && world.sceneName() == "Next") loadedAt = world.time().now;
+    }
+    ASSERT_TRUE(loadedAt);
+    EXPECT_NEAR(*loadedAt - pressedAt, 0.75, 1.5 * kFrame);
+    // The first load took the button and its second call with it: one load in all.
+    std::vector<std::string> scenes;
+    for (const Json& e : eventsOf(trace, "scene")) scenes.push_back(e["name"]);
+    EXPECT_THAT(scenes, ElementsAre("Menu", "Next"));
+}
+
+TEST_F(SceneButton, SwellStartsFromWhereverTheSquashStood) {
+    World& world = game.start("Menu");
+    game.frames(1);
+    tap(game, "Go");
+    const SceneObject& button = named(world, "Go");
+    float lowest = 1;
+    for (int f = 0; f < 36; ++f) {  // 0.6 s: both tweens are over, the load is not due yet
+        game.frames(1);
+        lowest = std::min(lowest, button.localScale().x);
+    }
+    // The squash eases out towards 0.8 over 0.2 s (1 - 2^(-10 t/0.2)) and is cut off about
+    // 0.11 s in, at roughly 0.804; the swell then multiplies that scale by 1.2.
+    EXPECT_GT(lowest, 0.802f);
+    EXPECT_LT(lowest, 0.808f);
+    EXPECT_NEAR(button.localScale().x, lowest * 1.2f, 1e-4);
+    EXPECT_NEAR(button.localScale().y, lowest * 1.2f, 1e-4);
+    EXPECT_EQ(button.localScale().z, 1.0f);
+    EXPECT_EQ(world.sceneName(), "Menu");
+}
+
+// ----- Title screen -----
+
+TEST(TitleScr, AsksForSixHundredFramesASecond) {
+    TestGame game;
+    game.scene("Title", R"([{"name": "Screen", "components": [{"type": "TitleScr"}]}])");
+    World& world = game.start("Title");
+    game.frames(1);
+    EXPECT_EQ(world.app().targetFrameRate(), 600);
+}
+
+TEST(LeaveApp, QuitButtonQuitsTheApplication) {
+    TestGame game;
+    game.scene("Title", R"([{"name": "Quit", "components": [{"type": "UiRect"},
+        {"type": "Button", "onPress": {"object": "Quit", "behaviour": "LeaveApp", "operation": "leave"}},
+        {"type": "LeaveApp"}]}])");
+    World& world = game.start("Title");
+    game.frames(1);
+    EXPECT_FALSE(world.quitRequested());
+    tap(game, "Quit");
+    EXPECT_TRUE(world.quitRequested());
+}
+
+TEST(Private, OpensOnlyWebAddresses) {
+    struct Case {
+        const char* address;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"https://hopshot.example/privacy", true},
+        {"http://hopshot.example/privacy", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"https://hopshot.example/privacy policy", false},  // a space could split a command line
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        TestGame game;
+        MemoryTrace trace;
+        game.game().setTrace(&trace);
+        game.scene("Title", R"([{"name": "Privacy", "components": [{"type": "UiRect"},
+            {"type": "Button", "onPress": {"object": "Privacy", "behaviour": "Private", "operation": "openPrivacyLink"}},
+            {"type": "Private", "privacyUrl": ")" + std::string(c.address) + R"("}]}])");
+        World& world = game.start("Title");
+        game.frames(1);
+        tap(game, "Privacy");
+        const auto urls = eventsOf(trace, "url");
+        if (c.opened) {
+            ASSERT_EQ(urls.size(), 1u) << c.address;
+            EXPECT_EQ(urls[0]["address"], c.address);
+        } else {
+            EXPECT_TRUE(urls.empty()) << c.address;
+            ASSERT_FALSE(world.logLines().empty()) << c.address;
+            EXPECT_THAT(world.logLines().back(), HasSubstr("Refused to open")) << c.address;
+        }
+    }
+}
+
+// ----- Rate prompt -----
+
+void writeRateScene(TestGame& game) {
+    game.templ("Click", R"({"name": "Click", "components": [{"type": "AudioSource"}]})");
+    game.scene("Title", R"([{"name": "Rate", "components": [{"type": "UiRect"},
+        {"type": "Button", "onPress": {"object": "Rate", "behaviour": "RateButton", "operation": "buttonPress"}},
+        {"type": "RateButton", "Audio_Button": "Click", "storeUrl": "https://hopshot.example/store"}]}])");
+}
+
+TEST(RateButton, PulsesOnlyWhileNeverPressed) {
+    struct Case {
+        std::optional<int32_t> stored;
+        bool pulses;
+    };
+    const Case cases[] = {{std::nullopt, true}, {0, true}, {1, false}, {2, false}, {-1, false}};
+    for (const Case& c : cases) {
+        TestGame game;
+        writeRateScene(game);
+        if (c.stored) game.game().prefs->setInt("PlayCounter", *c.stored);
+        World& world = game.start("Title");
+        const std::string label = c.stored ? std::to_string(*c.stored) : "none";
+        const SceneObject& rate = named(world, "Rate");
+        game.frames(42);  // 0.7 s into the pulse
+        if (!c.pulses) {
+            EXPECT_EQ(rate.localScale(), (Vec3{1, 1, 1})) << label;
+            EXPECT_EQ(game.session->tweens.count(rate), 0) << label;
+            continue;
+        }
+        EXPECT_NEAR(rate.localScale().x, 1.03f, 0.0015f) << label;  // 3 % bigger, linearly over 0.7 s
+        EXPECT_NEAR(rate.localScale().y, 1.03f, 0.0015f) << label;
+        game.frames(42);
+        EXPECT_NEAR(rate.localScale().x, 1.0f, 0.0015f) << label;  // and back
+        game.frames(21);
+        EXPECT_NEAR(rate.localScale().x, 1.015f, 0.0015f) << label;  // and on again
+    }
+}
+
+class RatePrompt : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeRateScene(game);
+        game.game().setTrace(&trace);
+    }
+    int pulses(World& world) { return game.session->tweens.count(named(world, "Rate")); }
+    TestGame game;
+    MemoryTrace trace;
+};
+
+TEST_F(RatePrompt, EveryPressOpensTheStorePageASecondLaterAndSetsTheFlagOnly) {
+    World& world = game.start("Title");
+    game.frames(1);
+    tap(game, "Rate");
+    EXPECT_EQ(world.prefs().getInt("PlayCounter"), 1);
+    EXPECT_EQ(countNamed(world, "Click"), 1);
+    EXPECT_EQ(pulses(world), 1);  // the running pulse is not stopped by the press
+    runFor(game, 0.9);
+    EXPECT_TRUE(eventsOf(trace, "url").empty());
+    runFor(game, 0.15);
+    ASSERT_EQ(eventsOf(trace, "url").size(), 1u);
+    EXPECT_EQ(eventsOf(trace, "url")[0]["address"], "https://hopshot.example/store");
+
+    tap(game, "Rate");
+    runFor(game, 1.1);
+    EXPECT_EQ(eventsOf(trace, "url").size(), 2u);
+    EXPECT_EQ(world.prefs().getInt("PlayCounter"), 1);  // a flag, not a count
+    for (const Json& e : eventsOf(trace, "prefs")) EXPECT_EQ(e["value"], 1);
+
+    // Back on the title, the button no longer pulses.
+    world.loadScene("Title");
+    game.frames(3);
+    EXPECT_EQ(pulses(world), 0);
+    EXPECT_EQ(named(world, "Rate").localScale(), (Vec3{1, 1, 1}));
+}
+
+// ----- Leaderboard button -----
+
+/// Stands in for the online leaderboard behaviour: its sign-in flag and the two operations
+/// the title may call, counted.
+struct LeaderboardDouble : Behaviour {
+    bool isConncted = false;
+    int logins = 0, screens = 0;
+    void LoginToGP() { ++logins; }
+    void ShowLederboard() { ++screens; }
+    static void describe(Describe<LeaderboardDouble>& d) {
+        d.name("Nw_Googldrbrd")
+            .setting("isConncted", &LeaderboardDouble::isConncted)
+            .operation("LoginToGP", &LeaderboardDouble::LoginToGP)
+            .operation("ShowLederboard", &LeaderboardDouble::ShowLederboard);
+    }
+};
+
+constexpr const char* kLeaderboardButton = R"({"name": "Board", "components": [{"type": "UiRect"},
+    {"type": "Button", "onPress": {"object": "Board", "behaviour": "TitScrnMgr", "operation": "ShwLderBord"}},
+    {"type": "TitScrnMgr"}]})";
+
+TEST(TitScrnMgr, WithoutTheLeaderboardObjectThePressDoesNothing) {
+    TestGame game;
+    game.scene("Title", std::string("[") + kLeaderboardButton + "]");
+    World& world = game.start("Title");
+    game.frames(1);
+    tap(game, "Board");
+    tap(game, "Board");
+    EXPECT_TRUE(world.logLines().empty());
+    EXPECT_EQ(world.sceneName(), "Title");
+}
+
+TEST(TitScrnMgr, SignedOutAPressOnlySignsInAndOnceSignedInItOpensTheLeaderboard) {
+    TestGame game;
+    Registry& registry = game.game().registry;
+    if (registry.find("Nw_Googldrbrd")) GTEST_SKIP() << "the leaderboard behaviour itself is in the game";
+    registry.add<LeaderboardDouble>();
+    game.scene("Title", std::string("[") + kLeaderboardButton +
+                            R"(, {"name": "Services", "tag": "MyLBObj", "components": [{"type": "Nw_Googldrbrd"}]}])");
+    World& world = game.start("Title");
+    auto& leaderboard = static_cast<LeaderboardDouble&>(behaviourOn(world, "Services", "Nw_Googldrbrd"));
+    game.frames(1);
+    tap(game, "Board");
+    EXPECT_EQ(leaderboard.logins, 1);
+    EXPECT_EQ(leaderboard.screens, 0);
+    leaderboard.isConncted = true;  // the sign-in went through
+    tap(game, "Board");
+    EXPECT_EQ(leaderboard.logins, 1);
+    EXPECT_EQ(leaderboard.screens, 1);
+}
+
+}  // namespace
+}  // namespace hop::test
