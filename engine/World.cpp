@@ -282,19 +282,23 @@ void World::runDelayedCalls() {
         const bool soonReady = soonHead_ < soonEnd;
         const bool laterReady = !calls_.empty() && calls_.top().due <= time_.now && calls_.top().sequence < limit;
         if (!soonReady && !laterReady) break;
-        DelayedCall call;
+        // Take what the call needs before running it: it may schedule more and move the queues.
+        ObjectRef ownerRef;
+        Behaviour* behaviour;
+        const OperationInfo* operation;
         if (soonReady && (!laterReady || calls_.top() > soonCalls_[soonHead_])) {
-            call = soonCalls_[soonHead_++];
+            const DelayedCall& next = soonCalls_[soonHead_++];
+            ownerRef = next.owner, behaviour = next.behaviour, operation = next.operation;
         } else {
-            call = calls_.top();
+            const DelayedCall& next = calls_.top();
+            ownerRef = next.owner, behaviour = next.behaviour, operation = next.operation;
             calls_.pop();
         }
-        SceneObject* owner = call.owner.get();
+        SceneObject* owner = ownerRef.get();
         if (!owner || owner->destroyed_) continue;
         if (tracing())
-            trace("call", {{"id", owner->id_}, {"behaviour", call.behaviour->description().name},
-                           {"op", call.operation->name}});
-        call.operation->call(*call.behaviour);
+            trace("call", {{"id", owner->id_}, {"behaviour", behaviour->description().name}, {"op", operation->name}});
+        operation->call(*behaviour);
     }
     if (soonHead_ == soonCalls_.size()) {
         soonCalls_.clear();

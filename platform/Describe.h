@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -141,17 +143,21 @@ public:
     std::unique_ptr<Component> (*create)() = nullptr;
 
     const SettingInfo* findSetting(std::string_view settingName) const;
+    /// Delayed calls look names up every time they are scheduled, so the names are also kept
+    /// as keys (length and first seven letters in one word) that a lookup scans first.
+    std::vector<uint64_t> operationKeys;
+    static uint64_t operationKey(std::string_view name) {
+        uint64_t key = static_cast<uint64_t>(std::min<size_t>(name.size(), 255)) << 56;
+        for (size_t i = 0; i < name.size() && i < 7; ++i)
+            key |= static_cast<uint64_t>(static_cast<unsigned char>(name[i])) << (8 * i);
+        return key;
+    }
     const OperationInfo* findOperation(std::string_view operationName) const {
-        // Names are short: compare length and first letter, then the rest in a plain loop,
-        // which for names this short beats a call to memcmp. Delayed calls look names up
-        // every time they are scheduled, so this stays inline.
-        const size_t size = operationName.size();
-        if (size == 0) return nullptr;
-        for (const auto& o : operations) {
-            if (o.name.size() != size || o.name[0] != operationName[0]) continue;
-            size_t i = 1;
-            while (i < size && o.name[i] == operationName[i]) ++i;
-            if (i == size) return &o;
+        const uint64_t key = operationKey(operationName);
+        for (size_t i = 0; i < operationKeys.size(); ++i) {
+            if (operationKeys[i] != key) continue;
+            const std::string& name = operations[i].name;
+            if (name.size() <= 7 || std::string_view(name).substr(7) == operationName.substr(7)) return &operations[i];
         }
         return nullptr;
     }
@@ -238,6 +244,7 @@ public:
     Describe& operation(std::string operationName, void (C::*op)()) {
         static_assert(std::is_base_of_v<C, T> && std::is_base_of_v<Behaviour, T>,
                       "operations belong to behaviours");
+        d_.operationKeys.push_back(Description::operationKey(operationName));
         d_.operations.push_back(OperationInfo{std::move(operationName), static_cast<void (Behaviour::*)()>(op)});
         return *this;
     }
