@@ -8,28 +8,16 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
-
-extern char** environ;
 
 namespace hop::test {
 namespace {
 
 using ::testing::ElementsAre;
 using Json = nlohmann::json;
-
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class FrontendScenario : public ::testing::Test {
 protected:
@@ -52,27 +40,13 @@ protected:
     /// Runs the game headless from its first scene with the input script, returning the exit status.
     int run(const std::string& seconds, const std::string& input, const std::vector<std::string>& extra) {
         content.write("input.txt", input);
-        std::vector<std::string> args{HOPSHOT_BINARY, "--headless", "--seconds", seconds, "--content",
+        std::vector<std::string> args{"--headless", "--seconds", seconds, "--content",
                                       content.path().string(), "--data-dir", (scratch.path() / "data").string(),
                                       "--input", (content.path() / "input.txt").string()};
         args.insert(args.end(), extra.begin(), extra.end());
-        const auto outFile = scratch.path() / "stdout.txt", errFile = scratch.path() / "stderr.txt";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        int status = -1;
-        if (posix_spawn(&pid, HOPSHOT_BINARY, &actions, nullptr, argv.data(), environ) == 0) {
-            waitpid(pid, &status, 0);
-            status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        err = readFile(errFile);
-        return status;
+        const ProcessResult r = runHopshot(std::move(args), scratch.path());
+        err = r.err;
+        return r.status;
     }
 
     std::vector<Json> readTrace(const std::filesystem::path& file) {

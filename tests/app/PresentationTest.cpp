@@ -9,28 +9,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <fstream>
 #include <sstream>
 #include <thread>
 
-extern char** environ;
-
 namespace hop::test {
 namespace {
 
 using ::testing::HasSubstr;
-
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct Rgb {
     int r, g, b;
@@ -39,37 +27,12 @@ struct Rgb {
 
 class Presentation : public ::testing::Test {
 protected:
-    struct Run {
-        int status = -1;
-        std::string err;
-    };
+    using Run = ProcessResult;
 
     /// Runs hopshot; with `stopAfter` it is sent SIGTERM (what closing the window sends on
     /// this platform) that long after it started.
     Run run(std::vector<std::string> args, std::chrono::milliseconds stopAfter = {}) {
-        const auto errFile = scratch.path() / "stderr.txt";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        args.insert(args.begin(), HOPSHOT_BINARY);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        Run r;
-        if (posix_spawn(&pid, HOPSHOT_BINARY, &actions, nullptr, argv.data(), environ) == 0) {
-            if (stopAfter.count() > 0) {
-                std::this_thread::sleep_for(stopAfter);
-                kill(pid, SIGTERM);
-            }
-            int status = 0;
-            waitpid(pid, &status, 0);
-            r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        r.err = readFile(errFile);
-        return r;
+        return runHopshot(std::move(args), scratch.path(), stopAfter);
     }
 
     /// A scene on a teal background whose middle square turns from red to blue after one second.

@@ -7,14 +7,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <fstream>
 #include <sstream>
-
-extern char** environ;
 
 namespace hop::test {
 namespace {
@@ -22,42 +17,9 @@ namespace {
 using ::testing::HasSubstr;
 using Json = nlohmann::json;
 
-struct RunResult {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class Runner : public ::testing::Test {
 protected:
-    RunResult run(std::vector<std::string> args) {
-        const auto outFile = scratch.path() / "stdout.txt", errFile = scratch.path() / "stderr.txt";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        args.insert(args.begin(), HOPSHOT_BINARY);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        RunResult r;
-        if (posix_spawn(&pid, HOPSHOT_BINARY, &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        r.out = readFile(outFile);
-        r.err = readFile(errFile);
-        return r;
-    }
+    ProcessResult run(std::vector<std::string> args) { return runHopshot(std::move(args), scratch.path()); }
 
     /// A content folder with a small scene of engine components only.
     void writeFixture() {
@@ -84,7 +46,7 @@ TEST_F(Runner, HeadlessRunWritesATraceOfJsonLinesAndAStateDump) {
     writeFixture();
     content.write("input.txt", "# a click on a button that is not there, then a key\n0.05 click Nothing\n0.1 key space\n");
     const auto trace = scratch.path() / "trace.jsonl";
-    const RunResult r = run(headless({"--frames", "12", "--seed", "7", "--input", (content.path() / "input.txt").string(),
+    const ProcessResult r = run(headless({"--frames", "12", "--seed", "7", "--input", (content.path() / "input.txt").string(),
                                       "--trace", trace.string(), "--dump-state", "-"}));
     ASSERT_EQ(r.status, 0) << r.err;
 
@@ -116,7 +78,7 @@ TEST_F(Runner, ClickingATwoPositionSwitchFlipsItThroughTheTouchPath) {
     writeFixture();
     content.write("input.txt", "0 click Switch\n");
     const auto dump = scratch.path() / "state.json";
-    const RunResult r = run(headless({"--seconds", "0.1", "--input", (content.path() / "input.txt").string(),
+    const ProcessResult r = run(headless({"--seconds", "0.1", "--input", (content.path() / "input.txt").string(),
                                       "--dump-state", dump.string()}));
     ASSERT_EQ(r.status, 0) << r.err;
     const Json state = Json::parse(readFile(dump));
@@ -157,14 +119,14 @@ TEST_F(Runner, BadArgumentsAndScriptsExitWithStatusTwoAndSayWhy) {
     };
     for (const BadRun& c : cases) {
         if (c.input) content.write("input.txt", c.input);
-        const RunResult r = run(c.args);
+        const ProcessResult r = run(c.args);
         EXPECT_EQ(r.status, 2) << c.what;
         EXPECT_THAT(r.err, HasSubstr(c.errHas)) << c.what;
     }
 }
 
 TEST_F(Runner, DescribeListsTheEngineComponentsWithTheirSettings) {
-    const RunResult r = run({"--describe"});
+    const ProcessResult r = run({"--describe"});
     ASSERT_EQ(r.status, 0) << r.err;
     const Json all = Json::parse(r.out);
     std::vector<std::string> names;
@@ -181,14 +143,14 @@ TEST_F(Runner, CheckContentNamesTheBrokenFileAndExitsTwo) {
     writeFixture();
     content.write("scenes/Broken.json", R"({"scene": "Broken", "objects": [{"name": "Sign",
         "components": [{"type": "Text", "size": "large"}]}]})");
-    const RunResult bad = run({"--check-content", content.path().string()});
+    const ProcessResult bad = run({"--check-content", content.path().string()});
     EXPECT_EQ(bad.status, 2);
     EXPECT_THAT(bad.err, HasSubstr("Broken.json"));
     EXPECT_THAT(bad.err, HasSubstr("object 'Sign'"));
     EXPECT_THAT(bad.err, HasSubstr("key 'Text.size'"));
 
     std::filesystem::remove(content.path() / "scenes/Broken.json");
-    const RunResult good = run({"--check-content", content.path().string()});
+    const ProcessResult good = run({"--check-content", content.path().string()});
     EXPECT_EQ(good.status, 0) << good.err;
 }
 
@@ -197,7 +159,7 @@ TEST_F(Runner, PreferencesWrittenInOneRunAreReadInTheNext) {
     std::filesystem::create_directories(data);
     std::ofstream(data / "prefs.json") << R"({"TopScore": 57})";
     writeFixture();
-    const RunResult r = run(headless({"--frames", "1", "--dump-state", "-"}));
+    const ProcessResult r = run(headless({"--frames", "1", "--dump-state", "-"}));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Json::parse(r.out)["prefs"]["TopScore"], 57);
 }

@@ -6,43 +6,16 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace hop::test {
 namespace {
 
 using Json = nlohmann::json;
-
-// Runs hopshot with the given arguments; returns its exit status.
-int runHopshot(std::vector<std::string> args, const std::filesystem::path& scratch) {
-    const auto out = scratch / "stdout.txt", err = scratch / "stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    args.insert(args.begin(), HOPSHOT_BINARY);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int result = -1;
-    if (posix_spawn(&pid, HOPSHOT_BINARY, &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        result = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    return result;
-}
 
 // Taps on the pad's up button, `count` of them 0.3 s apart from `from` seconds on.
 std::string upTaps(double from, int count) {
@@ -71,7 +44,7 @@ protected:
         const int status = runHopshot({"--headless", "--scene", "Crossing1", "--seconds", std::to_string(seconds),
                                        "--seed", "7", "--data-dir", folder.path().string(), "--input",
                                        (folder.path() / "input.txt").string(), "--trace", trace.string()},
-                                      folder.path());
+                                      folder.path()).status;
         ASSERT_EQ(status, 0);
         std::ifstream in(trace);
         for (std::string line; std::getline(in, line);)

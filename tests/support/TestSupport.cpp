@@ -1,10 +1,54 @@
 #include "tests/support/TestSupport.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <fstream>
+#include <sstream>
+#include <thread>
 #include <random>
 #include <stdexcept>
 
+extern char** environ;
+
 namespace hop::test {
+
+ProcessResult runHopshot(std::vector<std::string> args, const std::filesystem::path& scratch,
+                         std::chrono::milliseconds stopAfter) {
+    const auto outFile = scratch / "stdout.txt", errFile = scratch / "stderr.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    args.insert(args.begin(), HOPSHOT_BINARY);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ProcessResult r;
+    if (posix_spawn(&pid, HOPSHOT_BINARY, &actions, nullptr, argv.data(), environ) == 0) {
+        if (stopAfter.count() > 0) {
+            std::this_thread::sleep_for(stopAfter);
+            kill(pid, SIGTERM);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    r.out = readFile(outFile);
+    r.err = readFile(errFile);
+    return r;
+}
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 TempFolder::TempFolder() {
     std::random_device seed;

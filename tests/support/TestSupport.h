@@ -3,11 +3,27 @@
 
 #include "app/Session.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace hop::test {
+
+/// What a run of the hopshot binary left: its exit status and what it printed.
+struct ProcessResult {
+    int status = -1;
+    std::string out, err;
+};
+
+/// Runs the hopshot binary with these arguments, keeping its output in files under `scratch`.
+/// With `stopAfter` it is sent SIGTERM (what closing the window sends) that long after it started.
+ProcessResult runHopshot(std::vector<std::string> args, const std::filesystem::path& scratch,
+                         std::chrono::milliseconds stopAfter = {});
+
+/// The whole file as text; empty when it cannot be read.
+std::string readFile(const std::filesystem::path& file);
 
 /// A temporary folder that is removed with the object.
 class TempFolder {
