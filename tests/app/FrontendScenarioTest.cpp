@@ -21,22 +21,6 @@ using Json = nlohmann::json;
 
 class FrontendScenario : public ::testing::Test {
 protected:
-    void SetUp() override {
-        // The crossing stages are not in the game yet: a stand-in stage carries the pause
-        // menu, and the title's play button leads to it.
-        content.write("scenes/Crossing1.json", R"({"scene": "Crossing1", "objects": [
-            {"name": "Main Camera", "components": [{"type": "Camera", "height": 16}]},
-            {"template": "PauseMenu"}]})");
-        Json title = Json::parse(readFile(std::filesystem::path(HOPSHOT_CONTENT_DIR) / "scenes" / "Title.json"));
-        bool pointed = false;
-        for (Json& object : title["objects"])
-            if (object.value("name", "") == "PlayButton")
-                for (Json& component : object["components"])
-                    if (component["type"] == "LoadScreen") component["sceneName"] = "Crossing1", pointed = true;
-        ASSERT_TRUE(pointed) << "the title has no PlayButton with a LoadScreen";
-        content.write("scenes/Title.json", title.dump(2));
-    }
-
     /// Runs the game headless from its first scene with the input script, returning the exit status.
     int run(const std::string& seconds, const std::string& input, const std::vector<std::string>& extra) {
         content.write("input.txt", input);
@@ -106,6 +90,17 @@ TEST_F(FrontendScenario, LoadingTitleStagePauseLeaveAndAMusicSwitchRemembered) {
     for (const Json& e : all("active"))
         if (e["name"] == "LeaveDialog") leaveDialog.push_back(e["on"]);
     EXPECT_THAT(leaveDialog, ElementsAre(true));
+
+    // The stage's tune is gone once the title is back; the title's own tune plays again.
+    std::vector<std::pair<std::string, double>> tunes;  // (made or gone, when)
+    for (const Json& e : events)
+        if ((e["ev"] == "create" || e["ev"] == "destroy") && e["tag"] == "GameMusic")
+            tunes.emplace_back(e["ev"], e["rt"].get<double>());
+    ASSERT_EQ(tunes.size(), 2u);
+    EXPECT_EQ(tunes[0].first, "create");
+    EXPECT_NEAR(tunes[0].second, 4.75, 0.05);
+    EXPECT_EQ(tunes[1].first, "destroy");
+    EXPECT_NEAR(tunes[1].second, 7.0, 0.05);
 
     // The switch turned the title music off and remembered it, and only for its own channel.
     std::vector<std::pair<std::string, int>> prefs;

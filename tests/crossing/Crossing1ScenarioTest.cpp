@@ -1,5 +1,5 @@
 // The first crossing stage as a player meets it: the built-in Crossing1 scene run headless by
-// the hopshot binary with a scripted tap on the direction pad, read back from the trace.
+// the hopshot binary with scripted taps on the direction pad, read back from the trace.
 
 #include "tests/support/TestSupport.h"
 
@@ -35,7 +35,7 @@ struct Scenario {
 
 void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
 
-class Crossing1Scenario : public ::testing::TestWithParam<Scenario> {
+class Crossing1Run : public ::testing::Test {
 protected:
     // Plays Crossing1 with the input script, keeping the trace's events.
     void play(const std::string& script, double seconds) {
@@ -58,9 +58,26 @@ protected:
         return found;
     }
 
+    /// The first frog's id, or -1 when none was made.
+    int firstFrog() const {
+        for (const Json& e : all("create"))
+            if (e["tag"] == "Player") return e["id"].get<int>();
+        return -1;
+    }
+
+    /// The last text written into the named label up to `until` seconds.
+    std::string textOf(const std::string& label, double until = 1e9) const {
+        std::string shown;
+        for (const Json& e : all("text"))
+            if (e["name"] == label && e["t"].get<double>() <= until) shown = e["text"];
+        return shown;
+    }
+
     TempFolder folder;
     std::vector<Json> events;
 };
+
+class Crossing1Scenario : public Crossing1Run, public ::testing::WithParamInterface<Scenario> {};
 
 TEST_P(Crossing1Scenario, PlaysOut) {
     const Scenario& s = GetParam();
@@ -116,6 +133,70 @@ INSTANTIATE_TEST_SUITE_P(
                       Scenario{"RidesTurtlesAndALogOffTheSide", upTaps(5.22, 8), 13,
                                {"MidDetect", "RiverObject", "RiverObject", "Kill"}, "8", true}),
     [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
+
+// Twelve taps up, timed through the traffic: over the road, onto the middle bank, across five
+// river lanes on turtles and logs, and into the middle-right home bay.
+constexpr double kRouteHome[] = {3.86, 4.12, 4.38, 4.64, 5.45, 5.71, 6.87, 7.13, 8.49, 8.75, 9.01, 9.27};
+
+TEST_F(Crossing1Run, AFrogHomeScoresTwentyFiveWhenItsTextArrivesAndTheNextFrogFollows) {
+    std::string script;
+    for (double t : kRouteHome) script += std::to_string(t) + " click PadUp\n";
+    ASSERT_NO_FATAL_FAILURE(play(script, 14));
+    const int frog = firstFrog();
+    ASSERT_GE(frog, 0);
+
+    double homeAt = -1;
+    for (const Json& e : all("contact")) {
+        const Json& other = e["a"]["id"] == frog ? e["b"] : e["a"];
+        if ((e["a"]["id"] == frog || e["b"]["id"] == frog) && other["tag"] == "Target2") homeAt = e["t"].get<double>();
+    }
+    ASSERT_GT(homeAt, 0) << "the route ends in the third home bay";
+
+    std::vector<Json> frogs, homeFrogs, texts;
+    for (const Json& e : all("create")) {
+        if (e["tag"] == "Player") frogs.push_back(e);
+        if (e["template"] == "HomeFrog") homeFrogs.push_back(e);
+        if (e["template"] == "TEXT_25") texts.push_back(e);
+    }
+    ASSERT_EQ(homeFrogs.size(), 1u);
+    EXPECT_NEAR(homeFrogs[0]["x"].get<double>(), 0.9, 1e-3) << "sitting in the bay it reached";
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NEAR(texts[0]["t"].get<double>(), homeAt, 1e-6);
+
+    EXPECT_EQ(textOf("ScoreLabel", homeAt + 1.9), "12") << "a point a hop, the home's points still in flight";
+    EXPECT_EQ(textOf("ScoreLabel"), "37");
+    double paidAt = -1;
+    for (const Json& e : all("text"))
+        if (e["name"] == "ScoreLabel" && e["text"] == "37") paidAt = e["t"].get<double>();
+    EXPECT_NEAR(paidAt - homeAt, 2.0, 0.05);
+
+    ASSERT_EQ(frogs.size(), 2u);
+    EXPECT_NEAR(frogs[1]["t"].get<double>() - homeAt, 0.5, 0.05);
+    EXPECT_NEAR(frogs[1]["y"].get<double>(), -3.5, 1e-4);
+}
+
+TEST_F(Crossing1Run, TheClockRunsOutIntoGameOverAndTheScoreIsStoredAsTheBest) {
+    // One hop up and straight back, between the cars: one point, then the frog sits it out.
+    ASSERT_NO_FATAL_FAILURE(play("2.3 click PadUp\n2.6 click PadDown\n", 124));
+    EXPECT_EQ(textOf("ClockRed"), "00:00");
+    double outAt = -1;
+    for (const Json& e : all("text"))
+        if (e["name"] == "ClockRed" && e["text"] == "00:00") outAt = e["t"].get<double>();
+    EXPECT_NEAR(outAt, 122.0, 0.1) << "120 seconds of play from the first frog on";
+
+    bool gameOver = false;
+    for (const Json& e : all("active"))
+        if (e["name"] == "GameOverDisplay" && e["on"] == true) gameOver = e["t"].get<double>() >= outAt;
+    EXPECT_TRUE(gameOver);
+    EXPECT_EQ(textOf("GameOverScore"), "Score : 1");
+
+    std::vector<Json> stored;
+    for (const Json& e : all("prefs"))
+        if (e["key"] == "TopScore") stored.push_back(e);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]["value"], 1);
+    EXPECT_NE(readFile(folder.path() / "prefs.json").find("TopScore"), std::string::npos);
+}
 
 }  // namespace
 }  // namespace hop::test
