@@ -40,7 +40,7 @@ void StageCrossing3(benchmark::State& state) {
     state.counters["budget_share"] = benchmark::Counter(
         kBudgetSeconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(StageCrossing3)->Name("Stage/hopshot")->Unit(benchmark::kMicrosecond)->Iterations(4 * kFramesPerRun);
+BENCHMARK(StageCrossing3)->Name("Stage/hopshot")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace hop

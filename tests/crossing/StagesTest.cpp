@@ -1,0 +1,106 @@
+// The crossing stages as the game ships them, loaded from the built-in content through the
+// engine, so the shared stage template and each scene's own settings are read as in play.
+
+#include "app/Session.h"
+#include "crossing/AppManager.h"
+#include "platform/Components.h"
+#include "platform/SceneObject.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hop::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+constexpr const char* kStages[] = {"Crossing1", "Crossing2", "Crossing3"};
+
+std::unique_ptr<Session> stageSession(const std::string& stage) {
+    SessionOptions options;
+    options.world.echoLog = false;
+    auto session = std::make_unique<Session>(options);
+    AppManager::lfeCount = 4;  // lives carried in from the stage before
+    session->world->start(stage);
+    return session;
+}
+
+TEST(Stages, PlayLeadsFromStageToStageWithoutADeadEndAndOnlyTheFirstStartsAFreshGame) {
+    std::vector<std::string> visited;
+    std::string stage = "Crossing1";
+    while (std::find(visited.begin(), visited.end(), stage) == visited.end()) {
+        visited.push_back(stage);
+        const auto session = stageSession(stage);  // a missing scene fails the load here
+        SceneObject* manager = session->world->findByName("GameManager");
+        ASSERT_NE(manager, nullptr) << stage;
+        const AppManager* app = manager->get<AppManager>();
+        ASSERT_NE(app, nullptr) << stage;
+        EXPECT_EQ(app->firstStge, stage == "Crossing1") << stage;
+        EXPECT_TRUE(app->canPlayAds) << stage;
+        stage = app->nxtStgeString.name;
+    }
+    EXPECT_THAT(visited, ElementsAre("Crossing1", "Crossing2", "Crossing3"));
+    EXPECT_EQ(stage, "Crossing3") << "the hardest stage goes round again";
+}
+
+// Where a trigger reaches in x on its row: the collider's box (or circle) at its object's world
+// place and scale.
+struct Reach {
+    float left, right, y;
+};
+
+Reach reachOf(const SceneObject& object, const Collider& collider) {
+    const Vec3 at = object.position();
+    const Vec3 scale = object.worldScale();
+    const float sx = std::fabs(scale.x), sy = std::fabs(scale.y);
+    const float halfWidth = collider.shape == ColliderShape::Box ? collider.size.x * sx / 2
+                                                                 : collider.radius * std::max(sx, sy);
+    const float x = at.x + collider.offset.x * sx;
+    return {x - halfWidth, x + halfWidth, at.y + collider.offset.y * sy};
+}
+
+// A frog that lands anywhere on a drifting river row, at any moment, touches a rider or the
+// water: no hole between two riders, and none where a lane wraps round at the screen's edge.
+TEST(Stages, DriftingRiverRowsHaveNoDryHoleAnywhereOnScreenAtAnyMoment) {
+    constexpr float kScreenHalfWidth = 3.94f, kFrogHalfWidth = 0.15f;
+    for (const char* stage : kStages) {
+        SCOPED_TRACE(stage);
+        const auto session = stageSession(stage);
+        World& world = *session->world;
+        for (int frame = 0; frame < 60 * 40; ++frame) {
+            world.runFrame(1.0f / 60.0f);
+            if (frame < 30 || frame % 5 != 0) continue;  // the lanes stand on their rows from 0.11 s on
+            for (int row = 7; row <= 11; ++row) {
+                const float y = -3.5f + 0.7f * static_cast<float>(row);
+                std::vector<Reach> reaches;
+                bool drifting = false;
+                for (const auto& object : world.objects()) {
+                    if (!object->activeInHierarchy()) continue;
+                    if (object->tag() != "RiverObject" && object->tag() != "RiverKill") continue;
+                    const Collider* collider = object->get<Collider>();
+                    if (!collider || !collider->enabled) continue;
+                    const Reach reach = reachOf(*object, *collider);
+                    if (std::fabs(reach.y - y) > 0.2f) continue;
+                    reaches.push_back(reach);
+                    drifting = drifting || object->get<Body>() != nullptr;
+                }
+                if (!drifting) continue;  // stepping stones stand still and keep their own water
+                for (float x = -kScreenHalfWidth; x <= kScreenHalfWidth; x += 0.05f) {
+                    const bool touched = std::any_of(reaches.begin(), reaches.end(), [&](const Reach& r) {
+                        return x + kFrogHalfWidth >= r.left && x - kFrogHalfWidth <= r.right;
+                    });
+                    ASSERT_TRUE(touched) << "row " << row << " at x " << x << ", " << world.time().now << " s";
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace hop::test
