@@ -2,6 +2,7 @@
 // engine, so the shared stage template and each scene's own settings are read as in play.
 
 #include "app/Session.h"
+#include "engine/World.h"
 #include "crossing/AppManager.h"
 #include "platform/Components.h"
 #include "platform/SceneObject.h"
@@ -100,6 +101,38 @@ TEST(Stages, DriftingRiverRowsHaveNoDryHoleAnywhereOnScreenAtAnyMoment) {
             }
         }
     }
+}
+
+// The dino lives on the title screen: half a unit a hop, onto a drifting log that carries it,
+// then onto the far bank, where its hop has stopped the drift.
+TEST(TitleDino, HopsOntoALogRidesItAndStopsOnTheFarBank) {
+    SessionOptions options;
+    options.world.echoLog = false;
+    Session session(options);
+    World& world = *session.world;
+    world.start("Title");
+    auto runTo = [&](double seconds) {
+        while (world.time().now < seconds) world.runFrame(1.0f / 60.0f);
+    };
+    SceneObject* dino = world.findByName("Dino");
+    ASSERT_NE(dino, nullptr);
+    const Vec3 start = dino->position();
+
+    runTo(1.0);
+    world.keys().tap("space");
+    runTo(1.6);
+    const Vec3 onLog = dino->position();
+    EXPECT_NEAR(onLog.y - start.y, 0.5f, 1e-3f);
+    runTo(1.9);
+    EXPECT_LT(dino->position().x, onLog.x - 0.05f) << "the log carries it left";
+
+    world.keys().tap("space");
+    runTo(2.6);
+    const Vec3 onBank = dino->position();
+    EXPECT_NEAR(onBank.y - start.y, 1.0f, 1e-3f);
+    runTo(3.0);
+    EXPECT_NEAR(dino->position().x, onBank.x, 1e-4f);
+    EXPECT_EQ(world.findByName("DinoSkull"), nullptr);
 }
 
 }  // namespace
