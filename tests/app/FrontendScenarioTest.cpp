@@ -23,10 +23,9 @@ class FrontendScenario : public ::testing::Test {
 protected:
     /// Runs the game headless from its first scene with the input script, returning the exit status.
     int run(const std::string& seconds, const std::string& input, const std::vector<std::string>& extra) {
-        content.write("input.txt", input);
-        std::vector<std::string> args{"--headless", "--seconds", seconds, "--content",
-                                      content.path().string(), "--data-dir", (scratch.path() / "data").string(),
-                                      "--input", (content.path() / "input.txt").string()};
+        scratch.write("input.txt", input);
+        std::vector<std::string> args{"--headless", "--seconds", seconds, "--data-dir", (scratch.path() / "data").string(),
+                                      "--input", (scratch.path() / "input.txt").string()};
         args.insert(args.end(), extra.begin(), extra.end());
         const ProcessResult r = runHopshot(std::move(args), scratch.path());
         err = r.err;
@@ -46,7 +45,7 @@ protected:
         return nullptr;
     }
 
-    TempFolder scratch, content;
+    TempFolder scratch;
     std::string err;
 };
 

@@ -13,6 +13,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <thread>
 
 namespace hop::test {
@@ -46,11 +47,8 @@ protected:
         ]})");
     }
 
-    std::vector<std::string> headless(std::vector<std::string> extra) {
-        std::vector<std::string> args{"--headless", "--content", content.path().string(), "--scene", "Fixture",
-                                      "--data-dir", (scratch.path() / "data").string()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        return args;
+    std::vector<std::string> headless(std::vector<std::string> extra) const {
+        return headlessFixtureArgs(content.path(), scratch.path(), std::move(extra));
     }
 
     static Rgb pixelOf(const std::filesystem::path& png, int x, int y, int* width = nullptr, int* height = nullptr) {

@@ -10,6 +10,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace hop::test {
 namespace {
@@ -32,11 +33,8 @@ protected:
         ]})");
     }
 
-    std::vector<std::string> headless(std::vector<std::string> extra) {
-        std::vector<std::string> args{"--headless", "--content", content.path().string(), "--scene", "Fixture",
-                                      "--data-dir", (scratch.path() / "data").string()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        return args;
+    std::vector<std::string> headless(std::vector<std::string> extra) const {
+        return headlessFixtureArgs(content.path(), scratch.path(), std::move(extra));
     }
 
     TempFolder scratch, content;

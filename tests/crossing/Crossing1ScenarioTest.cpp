@@ -73,6 +73,13 @@ protected:
         return shown;
     }
 
+    /// When the named label first showed `text`, or -1 when it never did.
+    double whenShown(const std::string& label, const std::string& text) const {
+        for (const Json& e : all("text"))
+            if (e["name"] == label && e["text"] == text) return e["t"].get<double>();
+        return -1;
+    }
+
     TempFolder folder;
     std::vector<Json> events;
 };
@@ -165,10 +172,7 @@ TEST_F(Crossing1Run, AFrogHomeScoresTwentyFiveWhenItsTextArrivesAndTheNextFrogFo
 
     EXPECT_EQ(textOf("ScoreLabel", homeAt + 1.9), "12") << "a point a hop, the home's points still in flight";
     EXPECT_EQ(textOf("ScoreLabel"), "37");
-    double paidAt = -1;
-    for (const Json& e : all("text"))
-        if (e["name"] == "ScoreLabel" && e["text"] == "37") paidAt = e["t"].get<double>();
-    EXPECT_NEAR(paidAt - homeAt, 2.0, 0.05);
+    EXPECT_NEAR(whenShown("ScoreLabel", "37") - homeAt, 2.0, 0.05);
 
     ASSERT_EQ(frogs.size(), 2u);
     EXPECT_NEAR(frogs[1]["t"].get<double>() - homeAt, 0.5, 0.05);
@@ -179,9 +183,7 @@ TEST_F(Crossing1Run, TheClockRunsOutIntoGameOverAndTheScoreIsStoredAsTheBest) {
     // One hop up and straight back, between the cars: one point, then the frog sits it out.
     ASSERT_NO_FATAL_FAILURE(play("2.3 click PadUp\n2.6 click PadDown\n", 124));
     EXPECT_EQ(textOf("ClockRed"), "00:00");
-    double outAt = -1;
-    for (const Json& e : all("text"))
-        if (e["name"] == "ClockRed" && e["text"] == "00:00") outAt = e["t"].get<double>();
+    const double outAt = whenShown("ClockRed", "00:00");
     EXPECT_NEAR(outAt, 122.0, 0.1) << "120 seconds of play from the first frog on";
 
     bool gameOver = false;

@@ -23,12 +23,14 @@ using ::testing::ElementsAre;
 
 constexpr const char* kStages[] = {"Crossing1", "Crossing2", "Crossing3"};
 
-std::unique_ptr<Session> stageSession(const std::string& stage) {
+/// A session on the built-in content playing `scene`, as if entered from the stage before
+/// with all lives left.
+std::unique_ptr<Session> shippedScene(const std::string& scene) {
     SessionOptions options;
     options.world.echoLog = false;
     auto session = std::make_unique<Session>(options);
-    AppManager::lfeCount = 4;  // lives carried in from the stage before
-    session->world->start(stage);
+    AppManager::lfeCount = 4;
+    session->world->start(scene);
     return session;
 }
 
@@ -37,7 +39,7 @@ TEST(Stages, PlayLeadsFromStageToStageWithoutADeadEndAndOnlyTheFirstStartsAFresh
     std::string stage = "Crossing1";
     while (std::find(visited.begin(), visited.end(), stage) == visited.end()) {
         visited.push_back(stage);
-        const auto session = stageSession(stage);  // a missing scene fails the load here
+        const auto session = shippedScene(stage);  // a missing scene fails the load here
         SceneObject* manager = session->world->findByName("GameManager");
         ASSERT_NE(manager, nullptr) << stage;
         const AppManager* app = manager->get<AppManager>();
@@ -72,7 +74,7 @@ TEST(Stages, DriftingRiverRowsHaveNoDryHoleAnywhereOnScreenAtAnyMoment) {
     constexpr float kScreenHalfWidth = 3.94f, kFrogHalfWidth = 0.15f;
     for (const char* stage : kStages) {
         SCOPED_TRACE(stage);
-        const auto session = stageSession(stage);
+        const auto session = shippedScene(stage);
         World& world = *session->world;
         for (int frame = 0; frame < 60 * 40; ++frame) {
             world.runFrame(1.0f / 60.0f);
@@ -106,11 +108,8 @@ TEST(Stages, DriftingRiverRowsHaveNoDryHoleAnywhereOnScreenAtAnyMoment) {
 // The dino lives on the title screen: half a unit a hop, onto a drifting log that carries it,
 // then onto the far bank, where its hop has stopped the drift.
 TEST(TitleDino, HopsOntoALogRidesItAndStopsOnTheFarBank) {
-    SessionOptions options;
-    options.world.echoLog = false;
-    Session session(options);
-    World& world = *session.world;
-    world.start("Title");
+    const auto session = shippedScene("Title");
+    World& world = *session->world;
     auto runTo = [&](double seconds) {
         while (world.time().now < seconds) world.runFrame(1.0f / 60.0f);
     };

@@ -43,6 +43,14 @@ ProcessResult runHopshot(std::vector<std::string> args, const std::filesystem::p
     return r;
 }
 
+std::vector<std::string> headlessFixtureArgs(const std::filesystem::path& content, const std::filesystem::path& scratch,
+                                             std::vector<std::string> extra) {
+    std::vector<std::string> args{"--headless", "--content", content.string(), "--scene", "Fixture",
+                                  "--data-dir", (scratch / "data").string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+}
+
 std::string readFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;

@@ -22,6 +22,11 @@ struct ProcessResult {
 ProcessResult runHopshot(std::vector<std::string> args, const std::filesystem::path& scratch,
                          std::chrono::milliseconds stopAfter = {});
 
+/// Arguments for a headless run of the scene "Fixture" from the content folder `content`, with
+/// its data under `scratch`/data, followed by `extra`.
+std::vector<std::string> headlessFixtureArgs(const std::filesystem::path& content, const std::filesystem::path& scratch,
+                                             std::vector<std::string> extra);
+
 /// The whole file as text; empty when it cannot be read.
 std::string readFile(const std::filesystem::path& file);
 
