@@ -2,8 +2,8 @@
 
 #include "app/Game.h"
 #include "app/Session.h"
-#include "engine/InputScript.h"
-#include "engine/Renderer.h"
+#include "engine/headless/InputScript.h"
+#include "engine/render/Renderer.h"
 #include "platform/Registry.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "app/Session.h"
 
 #include "app/Game.h"
-#include "engine/PreferencesStore.h"
+#include "engine/store/PreferencesStore.h"
 #include "platform/Log.h"
 
 #include <SDL.h>

@@ -2,13 +2,13 @@
 // Everything one run of the game needs, built in the right order: the registry of types,
 // the content, the preferences store, the world and the engine systems that join its frame.
 
-#include "engine/Animation.h"
-#include "engine/Content.h"
-#include "engine/Physics.h"
-#include "engine/Pointer.h"
-#include "engine/Trace.h"
-#include "engine/TweenSystem.h"
-#include "engine/World.h"
+#include "engine/render/Animation.h"
+#include "engine/content/Content.h"
+#include "engine/physics/Physics.h"
+#include "engine/input/Pointer.h"
+#include "engine/headless/Trace.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/scene/World.h"
 #include "platform/Registry.h"
 
 #include <filesystem>

@@ -2,11 +2,11 @@
 
 #include "app/Game.h"
 #include "app/Session.h"
-#include "engine/Audio.h"
-#include "engine/DeviceInput.h"
-#include "engine/FramePacer.h"
-#include "engine/Renderer.h"
-#include "engine/Video.h"
+#include "engine/audio/Audio.h"
+#include "engine/input/DeviceInput.h"
+#include "engine/render/FramePacer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Video.h"
 
 #include <SDL.h>
 

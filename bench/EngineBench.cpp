@@ -3,7 +3,7 @@
 
 #include "app/Session.h"
 #include "bench/PlainObjects.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "platform/Behaviour.h"
 #include "platform/Describe.h"
 

@@ -11,10 +11,10 @@
 // with the same solver settings, and steps them with a listener that counts begin contacts.
 // Both run the same game logic around the step (wrapping, respawning, moving the waves).
 
-#include "engine/Physics.h"
+#include "engine/physics/Physics.h"
 
-#include "engine/PreferencesStore.h"
-#include "engine/World.h"
+#include "engine/store/PreferencesStore.h"
+#include "engine/scene/World.h"
 #include "platform/Behaviour.h"
 #include "platform/Components.h"
 #include "platform/Registry.h"

@@ -6,9 +6,9 @@
 #include "app/Game.h"
 #include "app/Session.h"
 #include "app/Window.h"
-#include "engine/Art.h"
-#include "engine/Font.h"
-#include "engine/Renderer.h"
+#include "engine/render/Art.h"
+#include "engine/render/Font.h"
+#include "engine/render/Renderer.h"
 #include "platform/Components.h"
 #include "platform/Registry.h"
 

@@ -8,7 +8,7 @@
 
 #include "app/Session.h"
 #include "crossing/AppManager.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // malloc and free of the same size; and a count of heap allocations per dot once warmed up.
 
 #include "app/Session.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "platform/Components.h"
 #include "platform/SceneObject.h"
 #include "platform/Tween.h"

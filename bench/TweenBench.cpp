@@ -2,11 +2,11 @@
 // mix of ease curves, all ping-ponging so none ends), beside tweeny stepping the same tweens
 // on the same objects, and beside a plain struct-of-arrays loop doing the same work.
 
-#include "engine/Content.h"
-#include "engine/Ease.h"
-#include "engine/PreferencesStore.h"
-#include "engine/TweenSystem.h"
-#include "engine/World.h"
+#include "engine/content/Content.h"
+#include "engine/tween/Ease.h"
+#include "engine/store/PreferencesStore.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/scene/World.h"
 #include "platform/Components.h"
 #include "platform/Registry.h"
 #include "platform/SceneObject.h"

@@ -21,7 +21,7 @@ public:
     Component& operator=(const Component&) = default;
     virtual ~Component() = default;
 
-    // Components come from the engine's small-block pools (see engine/Pool.h).
+    // Components come from the engine's small-block pools (see engine/scene/Pool.h).
     static void* operator new(std::size_t size);
     static void operator delete(void* block, std::size_t size) noexcept;
 

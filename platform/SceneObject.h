@@ -27,7 +27,7 @@ public:
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
     ~SceneObject();
-    // Objects come from the engine's small-block pools (see engine/Pool.h).
+    // Objects come from the engine's small-block pools (see engine/scene/Pool.h).
     static void* operator new(std::size_t size);
     static void operator delete(void* block, std::size_t size) noexcept;
 

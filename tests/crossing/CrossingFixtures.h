@@ -4,7 +4,7 @@
 
 #include "tests/support/TestSupport.h"
 
-#include "engine/Trace.h"
+#include "engine/headless/Trace.h"
 #include "platform/Behaviour.h"
 #include "platform/Components.h"
 #include "platform/Describe.h"

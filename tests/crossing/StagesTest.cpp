@@ -2,7 +2,7 @@
 // engine, so the shared stage template and each scene's own settings are read as in play.
 
 #include "app/Session.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "crossing/AppManager.h"
 #include "platform/Components.h"
 #include "platform/SceneObject.h"

@@ -1,6 +1,6 @@
 // Sprite animations step their Sprite through the frame list on game time.
 
-#include "engine/FramePacer.h"
+#include "engine/render/FramePacer.h"
 #include "tests/support/TestSupport.h"
 
 #include "platform/Components.h"

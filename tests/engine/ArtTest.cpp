@@ -1,9 +1,9 @@
 // Pixel art and the pixel font: what a file's rows become, and the file-and-line errors a
 // designer gets for a broken one, directly and through the content check.
 
-#include "engine/Art.h"
-#include "engine/AssetText.h"
-#include "engine/Font.h"
+#include "engine/render/Art.h"
+#include "engine/content/AssetText.h"
+#include "engine/render/Font.h"
 #include "platform/Registry.h"
 #include "tests/support/TestSupport.h"
 

@@ -2,7 +2,7 @@
 // output: sources start when their object comes to life, follow their volume, loop, and stop
 // with their object; and a machine without a device plays silently.
 
-#include "engine/Audio.h"
+#include "engine/audio/Audio.h"
 #include "tests/support/TestSupport.h"
 
 #include "platform/Components.h"

@@ -2,7 +2,7 @@
 // interface's buttons and sliders, keys by their names, and game controllers through the
 // scene's InputMap.
 
-#include "engine/DeviceInput.h"
+#include "engine/input/DeviceInput.h"
 #include "tests/engine/Probe.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 // The ease curves against Robert Penner's published equations, worked out here in double
 // precision, and the shapes of the game's own spring and punch.
 
-#include "engine/Ease.h"
+#include "engine/tween/Ease.h"
 
 #include <gtest/gtest.h>
 

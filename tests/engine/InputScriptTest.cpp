@@ -1,4 +1,4 @@
-#include "engine/InputScript.h"
+#include "engine/headless/InputScript.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

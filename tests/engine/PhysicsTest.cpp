@@ -1,10 +1,10 @@
 // The physics system run through the real frame loop: small scenes built in code, stepped at
 // 1/60 s, with a behaviour on every object that writes down each contact hook it hears.
 
-#include "engine/Physics.h"
+#include "engine/physics/Physics.h"
 
-#include "engine/PreferencesStore.h"
-#include "engine/World.h"
+#include "engine/store/PreferencesStore.h"
+#include "engine/scene/World.h"
 #include "platform/Behaviour.h"
 #include "platform/Components.h"
 #include "platform/Registry.h"

@@ -1,4 +1,4 @@
-#include "engine/PreferencesStore.h"
+#include "engine/store/PreferencesStore.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

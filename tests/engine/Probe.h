@@ -1,7 +1,7 @@
 #pragma once
 // A behaviour for engine tests that writes every hook and operation it sees into a journal.
 
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "platform/Behaviour.h"
 #include "platform/Describe.h"
 #include "platform/Registry.h"

@@ -2,8 +2,8 @@
 // sprites where the camera puts them, tints and alpha, draw order, the letterbox, texts, and
 // the interface's pictures and button looks, and the window's presenter.
 
-#include "engine/Renderer.h"
-#include "engine/Video.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Video.h"
 #include "tests/support/TestSupport.h"
 
 #include "platform/Components.h"

@@ -1,6 +1,6 @@
 // Random draws: the bounds of both range forms and reproducible sequences.
 
-#include "engine/Services.h"
+#include "engine/scene/Services.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Sound effects and tunes from their text: lengths, pitches and envelopes checked against the
 // numbers written in the files, and the file-and-line errors of broken ones.
 
-#include "engine/AssetText.h"
-#include "engine/Audio.h"
-#include "engine/Synth.h"
+#include "engine/content/AssetText.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/Synth.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The tween service driven by the real frame loop: each operation, loops, the replacement
 // rule, delays and game time, objects that go or switch off, and refused requests.
 
-#include "engine/TweenSystem.h"
+#include "engine/tween/TweenSystem.h"
 #include "tests/engine/Probe.h"
 #include "tests/support/TestSupport.h"
 

@@ -20,7 +20,7 @@
 #include <limits>
 #include <string>
 
-#include "engine/PreferencesStore.h"
+#include "engine/store/PreferencesStore.h"
 
 namespace {
 

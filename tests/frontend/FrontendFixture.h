@@ -4,8 +4,8 @@
 
 #include "tests/support/TestSupport.h"
 
-#include "engine/Pointer.h"
-#include "engine/Trace.h"
+#include "engine/input/Pointer.h"
+#include "engine/headless/Trace.h"
 #include "platform/Behaviour.h"
 #include "platform/Describe.h"
 

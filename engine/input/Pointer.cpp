@@ -1,0 +1,175 @@
+#include "engine/input/Pointer.h"
+
+#include "platform/SceneObject.h"
+
+#include "engine/scene/World.h"
+#include "platform/Components.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hop {
+
+namespace {
+// Named presses use a touch id no real finger gets.
+constexpr int kScriptedPointer = -1;
+
+Vec2 anchorPoint(Anchor anchor, const ScreenLayout& s) {
+    const float left = s.safeLeft, right = s.width - s.safeRight;
+    const float top = s.safeTop, bottom = s.height - s.safeBottom;
+    const float midX = (left + right) / 2, midY = (top + bottom) / 2;
+    switch (anchor) {
+        case Anchor::Center: return {midX, midY};
+        case Anchor::Top: return {midX, top};
+        case Anchor::Bottom: return {midX, bottom};
+        case Anchor::Left: return {left, midY};
+        case Anchor::Right: return {right, midY};
+        case Anchor::TopLeft: return {left, top};
+        case Anchor::TopRight: return {right, top};
+        case Anchor::BottomLeft: return {left, bottom};
+        case Anchor::BottomRight: return {right, bottom};
+    }
+    return {midX, midY};
+}
+}  // namespace
+
+// The offset moves the rectangle's centre from the anchor point: x to the right, y downwards.
+// The object's own position moves it further, in logical pixels with y up, so interface
+// objects slide in and shake like any other (their scene positions are 0 at rest).
+ScreenRect ScreenLayout::place(const UiRect& rect) const {
+    const Vec2 a = anchorPoint(rect.anchor, *this);
+    float cx = a.x + rect.offset.x, cy = a.y + rect.offset.y;
+    if (rect.attached()) {
+        const Vec3 moved = rect.object().position();
+        cx += moved.x;
+        cy -= moved.y;
+    }
+    return {cx - rect.size.x / 2, cy - rect.size.y / 2, rect.size.x, rect.size.y};
+}
+
+ScreenRect ScreenLayout::touchArea(const UiRect& rect) const {
+    ScreenRect r = place(rect);
+    if (r.width < kMinimumTouchSize) {
+        r.left -= (kMinimumTouchSize - r.width) / 2;
+        r.width = kMinimumTouchSize;
+    }
+    if (r.height < kMinimumTouchSize) {
+        r.top -= (kMinimumTouchSize - r.height) / 2;
+        r.height = kMinimumTouchSize;
+    }
+    return r;
+}
+
+Letterbox Letterbox::fit(int outputWidth, int outputHeight, float logicalWidth, float logicalHeight) {
+    Letterbox box;
+    box.outputWidth = std::max(outputWidth, 1);
+    box.outputHeight = std::max(outputHeight, 1);
+    box.logicalWidth = logicalWidth;
+    box.logicalHeight = logicalHeight;
+    const float scale = std::min(static_cast<float>(box.outputWidth) / logicalWidth,
+                                 static_cast<float>(box.outputHeight) / logicalHeight);
+    // Whole pixels, so the bars have sharp edges.
+    box.width = std::clamp(static_cast<int>(std::lround(logicalWidth * scale)), 1, box.outputWidth);
+    box.height = std::clamp(static_cast<int>(std::lround(logicalHeight * scale)), 1, box.outputHeight);
+    box.left = (box.outputWidth - box.width) / 2;
+    box.top = (box.outputHeight - box.height) / 2;
+    return box;
+}
+
+Vec2 Letterbox::toLogicalAnywhere(Vec2 output) const {
+    return {(output.x - static_cast<float>(left)) / scaleX(), (output.y - static_cast<float>(top)) / scaleY()};
+}
+
+std::optional<Vec2> Letterbox::toLogical(Vec2 output) const {
+    const Vec2 p = toLogicalAnywhere(output);
+    if (p.x < 0 || p.y < 0 || p.x >= logicalWidth || p.y >= logicalHeight) return std::nullopt;
+    return p;
+}
+
+Vec2 Letterbox::toOutput(Vec2 logical) const {
+    return {static_cast<float>(left) + logical.x * scaleX(), static_cast<float>(top) + logical.y * scaleY()};
+}
+
+SceneObject* PointerInput::topmostAt(World& world, Vec2 at) const {
+    // Later objects draw over earlier ones, so the last hit wins.
+    SceneObject* hit = nullptr;
+    for (const auto& o : world.objects()) {
+        if (!o->activeInHierarchy() || o->isDestroyed()) continue;
+        const UiRect* rect = o->get<UiRect>();
+        if (!rect || (!o->get<Button>() && !o->get<Slider>())) continue;
+        if (layout.touchArea(*rect).contains(at)) hit = o.get();
+    }
+    return hit;
+}
+
+void PointerInput::down(World& world, int id, Vec2 at) {
+    SceneObject* target = topmostAt(world, at);
+    if (!target) return;
+    if (auto* button = target->get<Button>()) {
+        if (!button->interactable) return;
+        held_[id] = {target, false};
+        button->pressed = true;
+        button->onPress.invoke();
+    } else if (auto* slider = target->get<Slider>()) {
+        held_[id] = {target, true};
+        const ScreenRect r = layout.place(*target->get<UiRect>());
+        if (slider->positions == 2) {
+            slider->setValue(slider->value < 0.5f ? 1.0f : 0.0f);  // a tap flips a switch
+        } else {
+            slider->setValue((at.x - r.left) / r.width);
+        }
+    }
+}
+
+void PointerInput::move(int id, Vec2 at) {
+    auto it = held_.find(id);
+    if (it == held_.end() || !it->second.slider) return;
+    auto* slider = it->second.object->get<Slider>();
+    if (!slider || slider->positions == 2) return;  // a switch flips on the tap, not on drags
+    const ScreenRect r = layout.place(*it->second.object->get<UiRect>());
+    slider->setValue((at.x - r.left) / r.width);
+}
+
+void PointerInput::up(World&, int id, Vec2) {
+    auto it = held_.find(id);
+    if (it == held_.end()) return;
+    Held held = it->second;
+    held_.erase(it);
+    if (held.slider) return;
+    if (auto* button = held.object->get<Button>()) {
+        button->pressed = false;
+        button->onRelease.invoke();
+    }
+}
+
+void PointerInput::onInput(World& world) {
+    std::vector<Event> events;
+    events.swap(pending_);
+    for (const Event& e : events) {
+        switch (e.kind) {
+            case Event::Kind::Down: down(world, e.id, e.at); break;
+            case Event::Kind::Move: move(e.id, e.at); break;
+            case Event::Kind::Up: up(world, e.id, e.at); break;
+            case Event::Kind::PressNamed:
+            case Event::Kind::ReleaseNamed:
+            case Event::Kind::ClickNamed: {
+                SceneObject* target = world.findByName(e.name);
+                const UiRect* rect = target ? target->get<UiRect>() : nullptr;
+                if (!target || !rect || !(target->get<Button>() || target->get<Slider>())) {
+                    world.log().write("Input script: no button named '" + e.name + "'");
+                    break;
+                }
+                const Vec2 centre = layout.place(*rect).centre();
+                if (e.kind != Event::Kind::ReleaseNamed) down(world, kScriptedPointer, centre);
+                if (e.kind != Event::Kind::PressNamed) up(world, kScriptedPointer, centre);
+                break;
+            }
+        }
+    }
+}
+
+void PointerInput::onObjectRemoved(SceneObject& object) {
+    std::erase_if(held_, [&](const auto& entry) { return entry.second.object == &object; });
+}
+
+}  // namespace hop

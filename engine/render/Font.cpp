@@ -1,0 +1,118 @@
+#include "engine/render/Font.h"
+
+#include "engine/content/AssetText.h"
+
+namespace hop {
+
+namespace {
+
+bool wholeNumber(const std::string& text, int low, int high, int& out) {
+    const auto v = parseDecimal(text);
+    if (!v || *v != static_cast<int>(*v) || *v < low || *v > high) return false;
+    out = static_cast<int>(*v);
+    return true;
+}
+
+}  // namespace
+
+PixelFont PixelFont::parse(std::string_view text, const std::string& fileName) {
+    PixelFont font;
+    struct Pending {
+        int index = -1;
+        int line = 0;
+        std::vector<std::string> rows;
+    } pending;
+
+    auto finish = [&]() {
+        if (pending.index < 0) return;
+        Glyph& g = font.glyphs_[static_cast<size_t>(pending.index)];
+        const int rows = static_cast<int>(pending.rows.size());
+        if (rows != font.height_ && rows != font.height_ + font.descent_)
+            throw AssetError(fileName, pending.line,
+                             "a glyph has " + std::to_string(font.height_) + " rows, or " +
+                                 std::to_string(font.height_ + font.descent_) + " when it reaches below the baseline; this one has " +
+                                 std::to_string(rows));
+        g.width = static_cast<int>(pending.rows.front().size());
+        g.rows = rows;
+        g.present = true;
+        for (const std::string& row : pending.rows)
+            for (char c : row) g.ink.push_back(c == '#' ? 1 : 0);
+        pending = {};
+    };
+
+    for (const AssetLine& line : assetLines(text)) {
+        auto fail = [&](const std::string& why) { return AssetError(fileName, line.number, why); };
+        const std::vector<std::string> words = line.words();
+        if (words[0] == "glyph") {
+            finish();
+            if (words.size() != 2) throw fail("expected \"glyph C\" with one character (or space, semicolon)");
+            char c = 0;
+            if (words[1] == "space") c = ' ';
+            else if (words[1] == "semicolon") c = ';';
+            else if (words[1].size() == 1) c = words[1][0];
+            if (c < kFirst || c > kLast) throw fail("'" + words[1] + "' is not one printable ASCII character");
+            const int index = c - kFirst;
+            if (font.glyphs_[static_cast<size_t>(index)].present) throw fail("a second glyph for '" + words[1] + "'");
+            pending.index = index;
+            pending.line = line.number;
+            continue;
+        }
+        if (pending.index >= 0) {
+            if (words.size() != 1 || line.text.find_first_not_of("#.") != std::string::npos)
+                throw fail("a glyph row is made of '#' and '.'");
+            if (!pending.rows.empty() && line.text.size() != pending.rows.front().size())
+                throw fail("this row is " + std::to_string(line.text.size()) + " wide, the glyph's first row " +
+                           std::to_string(pending.rows.front().size()));
+            if (line.text.size() > 16) throw fail("glyphs are at most 16 pixels wide");
+            pending.rows.push_back(line.text);
+            continue;
+        }
+        if (words.size() != 2) throw fail("unknown line '" + line.text + "'");
+        int* field = words[0] == "height"    ? &font.height_
+                     : words[0] == "descent" ? &font.descent_
+                     : words[0] == "spacing" ? &font.spacing_
+                     : words[0] == "line"    ? &font.lineStep_
+                                             : nullptr;
+        if (!field) throw fail("unknown key '" + words[0] + "' (expected height, descent, spacing, line or glyph)");
+        if (!wholeNumber(words[1], words[0] == "height" ? 1 : 0, 64, *field))
+            throw fail(words[0] + " takes a whole number of pixels");
+    }
+    finish();
+
+    std::string missing;
+    for (int c = kFirst; c <= kLast; ++c)
+        if (!font.glyphs_[static_cast<size_t>(c - kFirst)].present) missing += static_cast<char>(c);
+    if (!missing.empty()) throw AssetError(fileName, 0, "no glyph for \"" + missing + "\"");
+    return font;
+}
+
+PixelFont PixelFont::read(const std::filesystem::path& file) {
+    return parse(readAssetFile(file), file.generic_string());
+}
+
+const Glyph& PixelFont::glyph(char c) const {
+    if (c < kFirst || c > kLast) c = '?';
+    return glyphs_[static_cast<size_t>(c - kFirst)];
+}
+
+int PixelFont::lineWidth(std::string_view line) const {
+    int width = 0;
+    for (char c : line) width += glyph(c).width + spacing_;
+    return line.empty() ? 0 : width - spacing_;
+}
+
+std::vector<std::string_view> textLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t at = 0;
+    for (;;) {
+        const size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) {
+            lines.push_back(text.substr(at));
+            return lines;
+        }
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+}
+
+}  // namespace hop

@@ -1,0 +1,545 @@
+#include "engine/scene/World.h"
+
+#include "engine/scene/ObjectBuilder.h"
+#include "platform/Behaviour.h"
+#include "platform/Components.h"
+#include "platform/Describe.h"
+#include "platform/Registry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <stdexcept>
+
+namespace hop {
+
+namespace {
+constexpr float kLongestFrame = 1.0f / 3.0f;
+constexpr size_t kKeptLogLines = 1000;
+
+bool isSurvivor(const SceneObject& object) {
+    for (const SceneObject* o = &object; o; o = o->parent())
+        if (o->keptAcrossScenes()) return true;
+    return false;
+}
+
+void forSubtree(SceneObject& object, const auto& visit) {
+    visit(object);
+    for (SceneObject* child : object.children()) forSubtree(*child, visit);
+}
+}  // namespace
+
+World::World(Content& content, Preferences& prefs, WorldOptions options)
+    : content_(content), prefs_(prefs), options_(std::move(options)), random_(options_.seed) {}
+
+World::~World() {
+    // Children go with their parents; delete leaves first so no object outlives its parent.
+    while (!objects_.empty()) objects_.pop_back();
+}
+
+// ----- Objects -----
+
+SceneObject* World::create(const TemplateRef& tmpl, Vec3 position) {
+    const Vec3 rotation{};
+    return tmpl.resolved ? instantiate(*tmpl.resolved, &position, &rotation) : nullptr;
+}
+
+SceneObject* World::create(const TemplateRef& tmpl, Vec3 position, float degreesZ) {
+    const Vec3 rotation{0, 0, degreesZ};
+    return tmpl.resolved ? instantiate(*tmpl.resolved, &position, &rotation) : nullptr;
+}
+
+SceneObject* World::create(const TemplateRef& tmpl) {
+    return tmpl.resolved ? instantiate(*tmpl.resolved, nullptr, nullptr) : nullptr;
+}
+
+SceneObject* World::instantiate(const Template& tmpl, const Vec3* position, const Vec3* rotation) {
+    ObjectBuilder::make(tmpl.root, nullptr, this, scratch_);
+    SceneObject* root = scratch_.objects.front().get();
+    if (position) root->localPosition_ = *position;
+    if (rotation) root->rotation_ = *rotation;
+    // The template was checked when it was first read, so its settings apply cleanly.
+    adoptScratch(tmpl.file, root);
+    return root;
+}
+
+SceneObject* World::build(const ObjectSpec& blueprint, SceneObject* parent) {
+    ObjectBuilder::make(blueprint, parent, this, scratch_);
+    SceneObject* root = scratch_.objects.front().get();
+    adoptScratch("(built in code)", root);
+    return root;
+}
+
+// Gives the objects just built their ids and handles, applies their settings, takes them
+// into the scene and commits them. The scratch list is free again before any behaviour wakes
+// (and perhaps builds objects of its own).
+void World::adoptScratch(const std::filesystem::path& file, const SceneObject* traced) {
+    for (auto& o : scratch_.objects) {
+        o->id_ = nextId_++;
+        o->slot_ = object_slots::acquire(o.get(), o->generation_);
+    }
+    ObjectBuilder::applySettings(scratch_, 0, content_, file);
+    const size_t first = objects_.size();
+    for (auto& o : scratch_.objects) objects_.push_back(std::move(o));
+    scratch_.objects.clear();
+    scratch_.specs.clear();
+    if (traced) traceCreate(*traced);
+    commit(first, objects_.size());
+}
+
+Component& World::addComponent(SceneObject& object, const Description& type) {
+    std::unique_ptr<Component> component = type.create();
+    component->attach(&object, &type, this);
+    Component& added = *component;
+    object.components_.push_back(std::move(component));
+    if (added.isBehaviour()) {
+        auto* b = static_cast<Behaviour*>(&added);
+        registerBehaviour(*b);
+        b->live_ = object.activeInHierarchy_ && !object.destroyed_;
+        if (object.woken_ && b->live_) b->wake();
+    }
+    return added;
+}
+
+void World::registerBehaviour(Behaviour& b) {
+    b.order_ = nextBehaviourOrder_++;
+    behaviours_[b.description().priority].list.push_back(&b);
+    toStart_.push_back(&b);
+}
+
+void World::setLive(SceneObject& object, bool live) {
+    for (const auto& c : object.components_)
+        if (c->isBehaviour()) static_cast<Behaviour*>(c.get())->live_ = live;
+}
+
+void World::commit(size_t first, size_t end) {
+    for (size_t i = first; i < end; ++i) {
+        SceneObject& o = *objects_[i];
+        o.committed_ = true;
+        for (const auto& c : o.components_)
+            if (c->isBehaviour()) registerBehaviour(static_cast<Behaviour&>(*c));
+    }
+    // Parents come before their children, so each sees its parent's final state.
+    for (size_t i = first; i < end; ++i) objects_[i]->updateActiveInHierarchy();
+    // Waking may add objects behind these (and move the list), so go by index.
+    for (size_t i = first; i < end; ++i) {
+        SceneObject& o = *objects_[i];
+        if (o.activeInHierarchy_ && !o.destroyed_) activateTree(o);
+    }
+}
+
+// Tells the systems, wakes the behaviours the first time, and plays sounds set to play on wake.
+void World::activateTree(SceneObject& o) {
+    setLive(o, true);
+    for (WorldSystem* s : systems_) s->onObjectActivated(o);
+    if (!o.woken_) {
+        o.woken_ = true;
+        for (size_t i = 0; i < o.components_.size(); ++i)
+            if (o.components_[i]->isBehaviour()) static_cast<Behaviour*>(o.components_[i].get())->wake();
+    }
+    if (!tracing()) return;
+    for (const auto& c : o.components_) {
+        if (c->typeKey() != &componentTypeKey<AudioSource>) continue;
+        const auto& source = static_cast<const AudioSource&>(*c);
+        if (source.playOnWake && !source.clip.empty()) trace("sound", {{"clip", source.clip.name}, {"id", o.id_}});
+    }
+}
+
+void World::objectActiveChanged(SceneObject& object, bool on) {
+    if (tracing()) trace("active", {{"id", object.id_}, {"name", object.name_}, {"on", on}});
+    forSubtree(object, [&](SceneObject& o) {
+        const bool was = o.activeInHierarchy_;
+        o.updateActiveInHierarchy();
+        if (was == o.activeInHierarchy_ || o.destroyed_) return;
+        if (o.activeInHierarchy_) {
+            activateTree(o);
+        } else {
+            setLive(o, false);
+            for (WorldSystem* s : systems_) s->onObjectDeactivated(o);
+        }
+    });
+}
+
+void World::destroy(SceneObject& object, float delaySeconds) {
+    if (object.destroyed_) return;
+    if (delaySeconds > 0 && std::isfinite(delaySeconds)) {
+        timedDestroys_.push_back({time_.now + delaySeconds, object.ref()});
+        return;
+    }
+    markDestroyed(object);
+}
+
+void World::markDestroyed(SceneObject& object) {
+    forSubtree(object, [this](SceneObject& o) {
+        o.destroyed_ = true;
+        setLive(o, false);
+    });
+    anyMarked_ = true;
+}
+
+SceneObject* World::findFirstByTag(std::string_view tag) {
+    for (const auto& o : objects_)
+        if (o->tag_ == tag && o->activeInHierarchy_ && !o->destroyed_ && o->committed_) return o.get();
+    return nullptr;
+}
+
+std::vector<SceneObject*> World::findAllByTag(std::string_view tag) {
+    std::vector<SceneObject*> found;
+    for (const auto& o : objects_)
+        if (o->tag_ == tag && o->activeInHierarchy_ && !o->destroyed_ && o->committed_) found.push_back(o.get());
+    return found;
+}
+
+SceneObject* World::findByName(std::string_view name) const {
+    for (const auto& o : objects_)
+        if (o->name_ == name && !o->destroyed_) return o.get();
+    return nullptr;
+}
+
+void World::keepAcrossScenes(SceneObject& object) {
+    if (SceneObject* parent = object.parent_) {
+        // Only whole trees survive a scene change: the object leaves its parent, staying put.
+        const Vec3 where = object.position();
+        auto& siblings = parent->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
+        object.parent_ = nullptr;
+        object.localPosition_ = where;
+    }
+    object.keepAcrossScenes_ = true;
+}
+
+// ----- Scenes -----
+
+void World::loadScene(std::string_view name) {
+    if (!content_.hasScene(name)) {
+        write("No scene named '" + std::string(name) + "'; staying in '" + sceneName_ + "'");
+        return;
+    }
+    pendingScene_ = std::string(name);
+}
+
+void World::start(std::string_view name) {
+    content_.scene(name);  // throws for a missing or broken scene
+    replaceScene(std::string(name));
+}
+
+void World::replaceScene(const std::string& name) {
+    const SceneSpec* blueprint = nullptr;
+    try {
+        blueprint = &content_.scene(name);
+    } catch (const LoadError& e) {
+        write(std::string(e.what()) + "; staying in '" + sceneName_ + "'");
+        return;
+    }
+    for (const auto& o : objects_)
+        if (!isSurvivor(*o)) o->destroyed_ = true;
+    removeMarked();
+
+    sceneName_ = name;
+    time_.sinceSceneLoad = 0;
+    if (tracing()) trace("scene", {{"name", name}});
+
+    for (const ObjectSpec& root : blueprint->objects) ObjectBuilder::make(root, nullptr, this, scratch_);
+    adoptScratch(blueprint->file, nullptr);
+    for (WorldSystem* s : systems_) s->onSceneLoaded(*this);
+}
+
+// ----- Delayed calls -----
+
+void World::schedule(Behaviour& behaviour, std::string_view operation, float delaySeconds) {
+    const OperationInfo* op = behaviour.description().findOperation(operation);
+    if (!op) {
+        write(behaviour.object().name_ + ": " + behaviour.description().name + " has no operation '" +
+              std::string(operation) + "' to schedule");
+        return;
+    }
+    const double delay = std::isfinite(delaySeconds) && delaySeconds > 0 ? delaySeconds : 0.0;
+    const DelayedCall call{time_.now + delay, nextSequence_++, behaviour.object().ref(), &behaviour, op};
+    if (delay == 0)
+        soonCalls_.push_back(call);
+    else
+        calls_.push(call);
+}
+
+bool World::invoke(Behaviour& behaviour, std::string_view operation) {
+    const OperationInfo* op = behaviour.description().findOperation(operation);
+    if (!op) {
+        write(behaviour.object().name_ + ": " + behaviour.description().name + " has no operation '" +
+              std::string(operation) + "'");
+        return false;
+    }
+    op->call(behaviour);
+    return true;
+}
+
+void World::runDelayedCalls() {
+    // Calls scheduled while this runs get later sequence numbers and wait for the next time.
+    // Both queues are in (due, sequence) order, so taking the earlier head of the two keeps
+    // the whole order.
+    const uint64_t limit = nextSequence_;
+    const size_t soonEnd = soonCalls_.size();  // calls added while this runs wait anyway
+    for (;;) {
+        const bool soonReady = soonHead_ < soonEnd;
+        const bool laterReady = !calls_.empty() && calls_.top().due <= time_.now && calls_.top().sequence < limit;
+        if (!soonReady && !laterReady) break;
+        // Take what the call needs before running it: it may schedule more and move the queues.
+        ObjectRef ownerRef;
+        Behaviour* behaviour;
+        const OperationInfo* operation;
+        if (soonReady && (!laterReady || calls_.top() > soonCalls_[soonHead_])) {
+            const DelayedCall& next = soonCalls_[soonHead_++];
+            ownerRef = next.owner, behaviour = next.behaviour, operation = next.operation;
+        } else {
+            const DelayedCall& next = calls_.top();
+            ownerRef = next.owner, behaviour = next.behaviour, operation = next.operation;
+            calls_.pop();
+        }
+        SceneObject* owner = ownerRef.get();
+        if (!owner || owner->destroyed_) continue;
+        if (tracing())
+            trace("call", {{"id", owner->id_}, {"behaviour", behaviour->description().name}, {"op", operation->name}});
+        operation->call(*behaviour);
+    }
+    if (soonHead_ == soonCalls_.size()) {
+        soonCalls_.clear();
+        soonHead_ = 0;
+    }
+}
+
+// ----- The frame -----
+
+void World::addSystem(WorldSystem& system) { systems_.push_back(&system); }
+
+TweenService& World::tweens() {
+    if (!tweens_) throw std::logic_error("this world has no tween service");
+    return *tweens_;
+}
+
+void World::setTimeScale(float scale) {
+    if (!std::isfinite(scale) || scale < 0) scale = 0;
+    if (scale == time_.scale) return;
+    time_.scale = scale;
+    if (tracing()) trace("timescale", {{"value", scale}});
+}
+
+void World::runFrame(float realSeconds) {
+    if (!std::isfinite(realSeconds) || realSeconds < 0) realSeconds = 0;
+    const float real = std::min(realSeconds, kLongestFrame);
+    ++time_.frame;
+    time_.unscaledDelta = real;
+    time_.unscaledNow += real;
+    time_.delta = real * time_.scale;
+    time_.now += time_.delta;
+    time_.sinceSceneLoad += time_.delta;
+
+    for (WorldSystem* s : systems_) s->onInput(*this);
+    for (WorldSystem* s : systems_) s->onPhysics(*this, time_.delta);
+    runStartPhase();
+    runFramePhase();
+    if (time_.scale > 0) runDelayedCalls();
+    for (WorldSystem* s : systems_) s->onTweens(*this, time_.delta);
+    endOfFrame();
+    for (WorldSystem* s : systems_) s->onFrameEnd(*this);
+    keys_.beginFrame();
+}
+
+void World::runStartPhase() {
+    if (toStart_.empty()) return;
+    const uint64_t limit = nextBehaviourOrder_;
+    std::vector<Behaviour*> pending;
+    pending.swap(toStart_);
+    std::sort(pending.begin(), pending.end(), [](const Behaviour* a, const Behaviour* b) {
+        const int pa = a->description().priority, pb = b->description().priority;
+        return pa != pb ? pa < pb : a->order_ < b->order_;
+    });
+    for (Behaviour* b : pending) {
+        if (b->object().destroyed_) continue;  // goes at the end of the frame, never started
+        if (b->order_ >= limit || !b->live_) {
+            toStart_.push_back(b);  // made during this phase, or switched off: later
+            continue;
+        }
+        b->started_ = true;
+        b->start();
+    }
+}
+
+void World::runFramePhase() {
+    // Behaviours made during this phase are appended behind the frozen counts and wait for the
+    // next frame.
+    for (auto& [priority, bucket] : behaviours_) bucket.frozen = bucket.list.size();
+    for (auto& [priority, bucket] : behaviours_) {
+        for (size_t i = 0; i < bucket.frozen; ++i) {
+            Behaviour* b = bucket.list[i];
+            if (b->live_ && b->started_) b->frame();
+        }
+        bucket.frozen = 0;
+    }
+}
+
+void World::endOfFrame() {
+    if (!timedDestroys_.empty()) {
+        // Take out the due ones, keeping the rest in order, then mark them (marking can
+        // schedule nothing new, so the list is stable here).
+        size_t kept = 0;
+        for (size_t i = 0; i < timedDestroys_.size(); ++i) {
+            const TimedDestroy d = timedDestroys_[i];
+            if (d.due > time_.now) {
+                timedDestroys_[kept++] = d;
+            } else if (SceneObject* o = d.object.get()) {
+                markDestroyed(*o);
+            }
+        }
+        timedDestroys_.resize(kept);
+    }
+    if (anyMarked_) removeMarked();
+    if (!pendingScene_.empty()) {
+        std::string name = std::move(pendingScene_);
+        pendingScene_.clear();
+        replaceScene(name);
+    }
+}
+
+void World::removeMarked() {
+    anyMarked_ = false;
+    for (const auto& o : objects_) {
+        if (!o->destroyed_) continue;
+        for (WorldSystem* s : systems_) s->onObjectRemoved(*o);
+        const bool root = !o->parent_ || !o->parent_->destroyed_;
+        if (root && tracing()) trace("destroy", {{"id", o->id_}, {"name", o->name_}, {"tag", o->tag_}});
+        if (root && o->parent_) {
+            auto& siblings = o->parent_->children_;
+            siblings.erase(std::remove(siblings.begin(), siblings.end(), o.get()), siblings.end());
+        }
+    }
+    for (auto& [priority, bucket] : behaviours_)
+        std::erase_if(bucket.list, [](Behaviour* b) { return b->object().destroyed_; });
+    std::erase_if(toStart_, [](Behaviour* b) { return b->object().destroyed_; });
+    std::erase_if(timedDestroys_, [](const TimedDestroy& d) { return !d.object || d.object->destroyed_; });
+    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; });
+}
+
+void World::reportContact(SceneObject& a, SceneObject& b, ContactKind kind) {
+    if (tracing())
+        trace("contact", {{"kind", kind == ContactKind::Trigger ? "trigger" : "collision"},
+                          {"a", {{"id", a.id_}, {"tag", a.tag_}}},
+                          {"b", {{"id", b.id_}, {"tag", b.tag_}}}});
+    auto tell = [kind](SceneObject& self, SceneObject& other) {
+        // Both sides hear of a contact that began, even once a hook has destroyed one of them:
+        // the object is still there until the end of the frame.
+        for (size_t i = 0; i < self.components_.size(); ++i) {
+            if (!self.components_[i]->isBehaviour()) continue;
+            auto* behaviour = static_cast<Behaviour*>(self.components_[i].get());
+            const Contact contact{other, kind};
+            if (kind == ContactKind::Trigger)
+                behaviour->onTriggerContact(contact);
+            else
+                behaviour->onCollisionContact(contact);
+        }
+    };
+    tell(a, b);
+    tell(b, a);
+}
+
+// ----- Services -----
+
+void World::write(std::string_view line) {
+    if (logLines_.size() >= kKeptLogLines) logLines_.erase(logLines_.begin(), logLines_.begin() + kKeptLogLines / 2);
+    logLines_.emplace_back(line);
+    if (options_.echoLog) std::cerr << line << '\n';
+    if (tracing()) trace("log", {{"text", std::string(line)}});
+}
+
+void World::quit() {
+    if (quitRequested_) return;
+    quitRequested_ = true;
+    if (tracing()) trace("quit");
+}
+
+void World::openUrl(std::string_view address) {
+    auto startsWith = [&](std::string_view prefix) {
+        if (address.size() <= prefix.size()) return false;
+        for (size_t i = 0; i < prefix.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(address[i])) != prefix[i]) return false;
+        return true;
+    };
+    const bool plain = std::none_of(address.begin(), address.end(), [](char c) {
+        return static_cast<unsigned char>(c) <= ' ' || c == 0x7f;
+    });
+    if (!plain || !(startsWith("http://") || startsWith("https://"))) {
+        write("Refused to open '" + std::string(address) + "': only http and https addresses are opened");
+        return;
+    }
+    if (tracing()) trace("url", {{"address", std::string(address)}});
+    if (options_.openUrl) options_.openUrl(std::string(address));
+}
+
+// ----- Trace and state -----
+
+void World::trace(const char* event, Json fields) {
+    if (!trace_) return;
+    Json line{{"f", time_.frame}, {"t", time_.now}, {"rt", time_.unscaledNow}, {"ev", event}};
+    for (auto& [key, value] : fields.items()) line[key] = std::move(value);
+    trace_->write(line);
+}
+
+void World::traceCreate(const SceneObject& o) {
+    if (!tracing()) return;
+    const Vec3 p = o.position();
+    trace("create", {{"id", o.id_}, {"name", o.name_}, {"tag", o.tag_}, {"template", o.templateName_},
+                     {"x", p.x}, {"y", p.y}, {"z", p.z}});
+}
+
+void World::textChanged(const Component& text) {
+    if (tracing())
+        trace("text", {{"id", text.object().id_}, {"name", text.object().name_},
+                       {"text", static_cast<const Text&>(text).text}});
+}
+
+void World::spriteChanged(const Component& sprite) {
+    if (tracing())
+        trace("sprite", {{"id", sprite.object().id_}, {"name", sprite.object().name_},
+                         {"sprite", static_cast<const Sprite&>(sprite).sprite.name}});
+}
+
+void World::volumeChanged(const Component& source) {
+    if (tracing())
+        trace("volume", {{"id", source.object().id_}, {"value", static_cast<const AudioSource&>(source).volume}});
+}
+
+Json World::dumpState() const {
+    Json state;
+    state["frame"] = time_.frame;
+    state["time"] = time_.now;
+    state["scene"] = sceneName_;
+    state["timeScale"] = time_.scale;
+    Json shared = Json::object();
+    for (const Description* d : content_.registry().all())
+        for (const SharedInfo& s : d->shared) shared[d->name + "." + s.name] = s.dump();
+    state["shared"] = std::move(shared);
+    Json objects = Json::array();
+    for (const auto& o : objects_) {
+        if (o->destroyed_) continue;
+        Json j{{"id", o->id_}, {"name", o->name_}, {"tag", o->tag_}, {"active", o->activeInHierarchy_},
+               {"position", dumpValue(o->position())}, {"rotation", dumpValue(o->rotation_)},
+               {"scale", dumpValue(o->localScale_)}};
+        if (o->parent_) j["parent"] = o->parent_->id_;
+        if (auto* s = o->get<Sprite>()) {
+            j["sprite"] = s->sprite.name;
+            j["alpha"] = s->color.a;
+        }
+        if (auto* t = o->get<Text>()) {
+            j["text"] = t->text;
+            if (!j.contains("alpha")) j["alpha"] = t->color.a;
+        }
+        if (auto* a = o->get<AudioSource>()) j["volume"] = a->volume;
+        if (auto* slider = o->get<Slider>()) j["value"] = slider->value;
+        objects.push_back(std::move(j));
+    }
+    state["objects"] = std::move(objects);
+    Json prefs = Json::object();
+    for (const auto& [key, value] : prefs_.entries()) prefs[key] = value;
+    state["prefs"] = std::move(prefs);
+    return state;
+}
+
+}  // namespace hop

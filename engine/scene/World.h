@@ -1,0 +1,193 @@
+#pragma once
+// The running game: the scene's objects and their lifecycle, the frame loop, delayed calls,
+// scene loads and the platform services behind the Engine interface.
+
+#include "engine/content/Content.h"
+#include "engine/scene/ObjectBuilder.h"
+#include "engine/scene/Services.h"
+#include "engine/headless/Trace.h"
+#include "engine/scene/WorldSystem.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/SceneObject.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <queue>
+#include <string>
+#include <vector>
+
+namespace hop {
+
+class Behaviour;
+class Registry;
+
+struct WorldOptions {
+    uint64_t seed = 0;
+    RunningPlatform platform = RunningPlatform::Desktop;
+    /// Game time per physics step.
+    float fixedStep = 1.0f / 60.0f;
+    int maxPhysicsStepsPerFrame = 5;
+    /// World units per second squared; each body scales it by its gravity scale.
+    Vec2 gravity{0, -9.81f};
+    /// Log lines are also written to standard error.
+    bool echoLog = true;
+    /// Opens a checked http(s) address; empty in headless runs, where only the trace sees it.
+    std::function<void(const std::string&)> openUrl;
+};
+
+class World final : public Engine, private Log, private AppServices {
+public:
+    World(Content& content, Preferences& prefs, WorldOptions options = {});
+    ~World() override;
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // --- Engine ---
+    SceneObject* create(const TemplateRef& tmpl, Vec3 position) override;
+    SceneObject* create(const TemplateRef& tmpl, Vec3 position, float degreesZ) override;
+    SceneObject* create(const TemplateRef& tmpl) override;
+    void destroy(SceneObject& object, float delaySeconds = 0) override;
+    SceneObject* findFirstByTag(std::string_view tag) override;
+    std::vector<SceneObject*> findAllByTag(std::string_view tag) override;
+    void keepAcrossScenes(SceneObject& object) override;
+    void loadScene(std::string_view name) override;
+    const std::string& sceneName() const override { return sceneName_; }
+    const Time& time() const override { return time_; }
+    void setTimeScale(float scale) override;
+    Log& log() override { return *this; }
+    Random& random() override { return random_; }
+    const Keyboard& keyboard() const override { return keys_; }
+    Preferences& prefs() override { return prefs_; }
+    AppServices& app() override { return *this; }
+    TweenService& tweens() override;
+
+    // --- Running ---
+    /// Loads the first scene at once. Throws LoadError when the scene is missing or broken.
+    void start(std::string_view sceneName);
+    /// Runs one frame of the given real length (seconds; capped at 1/3 s).
+    void runFrame(float realSeconds);
+    bool quitRequested() const { return quitRequested_; }
+
+    // --- For engine systems, the runner and tests ---
+    void addSystem(WorldSystem& system);
+    void setTweenService(TweenService& tweens) { tweens_ = &tweens; }
+    void setTrace(TraceSink* trace) { trace_ = trace; }
+    KeyState& keys() { return keys_; }
+    Content& content() { return content_; }
+    const WorldOptions& options() const { return options_; }
+    /// Every live object in creation order (children included).
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+    SceneObject* findByName(std::string_view name) const;
+    /// Runs the contact hooks of both objects' behaviours, each told of the other.
+    void reportContact(SceneObject& a, SceneObject& b, ContactKind kind);
+    /// Builds an object tree from a blueprint, outside any file (tests and tools).
+    SceneObject* build(const ObjectSpec& blueprint, SceneObject* parent = nullptr);
+    /// Adds a component of a registered type to a live object (tests and tools).
+    Component& addComponent(SceneObject& object, const Description& type);
+    /// Calls a behaviour's operation by name; logs and returns false for an unknown name.
+    bool invoke(Behaviour& behaviour, std::string_view operation);
+    void schedule(Behaviour& behaviour, std::string_view operation, float delaySeconds);
+    /// Frame phase 5: runs the delayed calls that are due, by due time then scheduling order.
+    /// Calls scheduled while it runs wait for the next time it runs.
+    void runDelayedCalls();
+    /// The log lines written so far (most recent last).
+    const std::vector<std::string>& logLines() const { return logLines_; }
+    /// The state dump: frame, time, scene, time scale, shared state, objects, preferences.
+    Json dumpState() const;
+    /// Writes one trace line with the frame and clocks filled in.
+    void trace(const char* event, Json fields = Json::object());
+    bool tracing() const { return trace_ != nullptr; }
+
+    // Called by the platform types' setters so changes reach the trace.
+    void objectActiveChanged(SceneObject& object, bool on);
+    void textChanged(const Component& text);
+    void spriteChanged(const Component& sprite);
+    void volumeChanged(const Component& source);
+
+private:
+    struct DelayedCall {
+        double due;
+        uint64_t sequence;
+        ObjectRef owner;
+        Behaviour* behaviour;
+        const OperationInfo* operation;
+        bool operator>(const DelayedCall& o) const {
+            return due != o.due ? due > o.due : sequence > o.sequence;
+        }
+    };
+    struct TimedDestroy {
+        double due;
+        ObjectRef object;
+    };
+    class BuildContext;
+
+    // Log, AppServices
+    void write(std::string_view line) override;
+    void quit() override;
+    void openUrl(std::string_view address) override;
+    void setTargetFrameRate(int fps) override { targetFrameRate_ = fps; }
+    int targetFrameRate() const override { return targetFrameRate_; }
+    RunningPlatform platform() const override { return options_.platform; }
+
+    SceneObject* instantiate(const Template& tmpl, const Vec3* position, const Vec3* rotation);
+    void adoptScratch(const std::filesystem::path& file, const SceneObject* traced);
+    void commit(size_t first, size_t end);
+    void activateTree(SceneObject& object);
+    void setActiveInHierarchy(SceneObject& object, bool on);
+    void registerBehaviour(Behaviour& b);
+    void runStartPhase();
+    void runFramePhase();
+    void setLive(SceneObject& object, bool live);
+    void endOfFrame();
+    void removeMarked();
+    void replaceScene(const std::string& name);
+    void markDestroyed(SceneObject& object);
+    void traceCreate(const SceneObject& object);
+
+    Content& content_;
+    Preferences& prefs_;
+    WorldOptions options_;
+    SeededRandom random_;
+    KeyState keys_;
+    TweenService* tweens_ = nullptr;
+    TraceSink* trace_ = nullptr;
+    std::vector<WorldSystem*> systems_;
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    BuiltObjects scratch_;  // objects being built, before they join objects_
+    struct Bucket {
+        std::vector<Behaviour*> list;  // in creation order
+        size_t frozen = 0;             // how many take part in the running phase
+    };
+    std::map<int, Bucket> behaviours_;  // by priority
+    std::vector<Behaviour*> toStart_;  // registered and not started yet
+    std::priority_queue<DelayedCall, std::vector<DelayedCall>, std::greater<>> calls_;
+    // Calls with no delay, in scheduling order; they never need the heap.
+    std::vector<DelayedCall> soonCalls_;
+    size_t soonHead_ = 0;
+    std::vector<TimedDestroy> timedDestroys_;
+    bool anyMarked_ = false;
+
+    Time time_;
+    uint64_t nextId_ = 1;
+    uint64_t nextSequence_ = 1;
+    uint64_t nextBehaviourOrder_ = 1;
+    std::string sceneName_;
+    std::string pendingScene_;
+    bool quitRequested_ = false;
+    int targetFrameRate_ = 60;
+    std::vector<std::string> logLines_;
+};
+
+/// The slot table behind ObjectRef: handles stay valid, and cheap, across any number of
+/// objects created and removed.
+namespace object_slots {
+uint32_t acquire(SceneObject* object, uint32_t& generation);
+void release(uint32_t slot);
+}  // namespace object_slots
+
+}  // namespace hop

@@ -1,0 +1,2 @@
+// A behaviour that reaches for SDL directly. The build must refuse it.
+#include <SDL2/SDL.h>
