@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "app/Session.h"
 #include "engine/headless/InputScript.h"
+#include "engine/headless/StateDump.h"
 #include "engine/render/Renderer.h"
 #include "platform/Registry.h"
 
@@ -155,7 +156,7 @@ int runHeadless(const CommandLine& c, std::ostream& out, std::ostream& err) {
     if (!screenshots.takeRest(err)) return 2;
 
     if (!c.dumpStateFile.empty()) {
-        const std::string text = world.dumpState().dump(2) + "\n";
+        const std::string text = dumpState(world).dump(2) + "\n";
         if (c.dumpStateFile == "-") {
             out << text;
         } else {

@@ -9,4 +9,11 @@ void FileTrace::write(const nlohmann::json& line) {
     out_.flush();
 }
 
+void TraceEvents::emit(const char* event, nlohmann::json fields) {
+    if (!sink_) return;
+    nlohmann::json line{{"f", time_.frame}, {"t", time_.now}, {"rt", time_.unscaledNow}, {"ev", event}};
+    for (auto& [key, value] : fields.items()) line[key] = std::move(value);
+    sink_->write(line);
+}
+
 }  // namespace hop

@@ -15,7 +15,6 @@ namespace hop {
 
 namespace {
 constexpr float kLongestFrame = 1.0f / 3.0f;
-constexpr size_t kKeptLogLines = 1000;
 
 bool isSurvivor(const SceneObject& object) {
     for (const SceneObject* o = &object; o; o = o->parent())
@@ -30,7 +29,11 @@ void forSubtree(SceneObject& object, const auto& visit) {
 }  // namespace
 
 World::World(Content& content, Preferences& prefs, WorldOptions options)
-    : content_(content), prefs_(prefs), options_(std::move(options)), random_(options_.seed) {}
+    : content_(content),
+      prefs_(prefs),
+      options_(std::move(options)),
+      random_(options_.seed),
+      app_(AppPlatformOptions{options_.platform, options_.echoLog, options_.openUrl}, trace_) {}
 
 World::~World() {
     // Children go with their parents; delete leaves first so no object outlives its parent.
@@ -440,47 +443,7 @@ void World::reportContact(SceneObject& a, SceneObject& b, ContactKind kind) {
     tell(b, a);
 }
 
-// ----- Services -----
-
-void World::write(std::string_view line) {
-    if (logLines_.size() >= kKeptLogLines) logLines_.erase(logLines_.begin(), logLines_.begin() + kKeptLogLines / 2);
-    logLines_.emplace_back(line);
-    if (options_.echoLog) std::cerr << line << '\n';
-    if (tracing()) trace("log", {{"text", std::string(line)}});
-}
-
-void World::quit() {
-    if (quitRequested_) return;
-    quitRequested_ = true;
-    if (tracing()) trace("quit");
-}
-
-void World::openUrl(std::string_view address) {
-    auto startsWith = [&](std::string_view prefix) {
-        if (address.size() <= prefix.size()) return false;
-        for (size_t i = 0; i < prefix.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(address[i])) != prefix[i]) return false;
-        return true;
-    };
-    const bool plain = std::none_of(address.begin(), address.end(), [](char c) {
-        return static_cast<unsigned char>(c) <= ' ' || c == 0x7f;
-    });
-    if (!plain || !(startsWith("http://") || startsWith("https://"))) {
-        write("Refused to open '" + std::string(address) + "': only http and https addresses are opened");
-        return;
-    }
-    if (tracing()) trace("url", {{"address", std::string(address)}});
-    if (options_.openUrl) options_.openUrl(std::string(address));
-}
-
 // ----- Trace and state -----
-
-void World::trace(const char* event, Json fields) {
-    if (!trace_) return;
-    Json line{{"f", time_.frame}, {"t", time_.now}, {"rt", time_.unscaledNow}, {"ev", event}};
-    for (auto& [key, value] : fields.items()) line[key] = std::move(value);
-    trace_->write(line);
-}
 
 void World::traceCreate(const SceneObject& o) {
     if (!tracing()) return;
@@ -504,42 +467,6 @@ void World::spriteChanged(const Component& sprite) {
 void World::volumeChanged(const Component& source) {
     if (tracing())
         trace("volume", {{"id", source.object().id_}, {"value", static_cast<const AudioSource&>(source).volume}});
-}
-
-Json World::dumpState() const {
-    Json state;
-    state["frame"] = time_.frame;
-    state["time"] = time_.now;
-    state["scene"] = sceneName_;
-    state["timeScale"] = time_.scale;
-    Json shared = Json::object();
-    for (const Description* d : content_.registry().all())
-        for (const SharedInfo& s : d->shared) shared[d->name + "." + s.name] = s.dump();
-    state["shared"] = std::move(shared);
-    Json objects = Json::array();
-    for (const auto& o : objects_) {
-        if (o->destroyed_) continue;
-        Json j{{"id", o->id_}, {"name", o->name_}, {"tag", o->tag_}, {"active", o->activeInHierarchy_},
-               {"position", dumpValue(o->position())}, {"rotation", dumpValue(o->rotation_)},
-               {"scale", dumpValue(o->localScale_)}};
-        if (o->parent_) j["parent"] = o->parent_->id_;
-        if (auto* s = o->get<Sprite>()) {
-            j["sprite"] = s->sprite.name;
-            j["alpha"] = s->color.a;
-        }
-        if (auto* t = o->get<Text>()) {
-            j["text"] = t->text;
-            if (!j.contains("alpha")) j["alpha"] = t->color.a;
-        }
-        if (auto* a = o->get<AudioSource>()) j["volume"] = a->volume;
-        if (auto* slider = o->get<Slider>()) j["value"] = slider->value;
-        objects.push_back(std::move(j));
-    }
-    state["objects"] = std::move(objects);
-    Json prefs = Json::object();
-    for (const auto& [key, value] : prefs_.entries()) prefs[key] = value;
-    state["prefs"] = std::move(prefs);
-    return state;
 }
 
 }  // namespace hop

@@ -3,6 +3,7 @@
 // scene loads and the platform services behind the Engine interface.
 
 #include "engine/content/Content.h"
+#include "engine/scene/AppPlatform.h"
 #include "engine/scene/ObjectBuilder.h"
 #include "engine/scene/Services.h"
 #include "engine/headless/Trace.h"
@@ -39,7 +40,7 @@ struct WorldOptions {
     std::function<void(const std::string&)> openUrl;
 };
 
-class World final : public Engine, private Log, private AppServices {
+class World final : public Engine {
 public:
     World(Content& content, Preferences& prefs, WorldOptions options = {});
     ~World() override;
@@ -58,11 +59,11 @@ public:
     const std::string& sceneName() const override { return sceneName_; }
     const Time& time() const override { return time_; }
     void setTimeScale(float scale) override;
-    Log& log() override { return *this; }
+    Log& log() override { return app_; }
     Random& random() override { return random_; }
     const Keyboard& keyboard() const override { return keys_; }
     Preferences& prefs() override { return prefs_; }
-    AppServices& app() override { return *this; }
+    AppServices& app() override { return app_; }
     TweenService& tweens() override;
 
     // --- Running ---
@@ -70,14 +71,16 @@ public:
     void start(std::string_view sceneName);
     /// Runs one frame of the given real length (seconds; capped at 1/3 s).
     void runFrame(float realSeconds);
-    bool quitRequested() const { return quitRequested_; }
+    bool quitRequested() const { return app_.quitRequested(); }
 
     // --- For engine systems, the runner and tests ---
     void addSystem(WorldSystem& system);
     void setTweenService(TweenService& tweens) { tweens_ = &tweens; }
-    void setTrace(TraceSink* trace) { trace_ = trace; }
+    void setTrace(TraceSink* trace) { trace_.setSink(trace); }
     KeyState& keys() { return keys_; }
     Content& content() { return content_; }
+    const Content& content() const { return content_; }
+    const Preferences& preferences() const { return prefs_; }
     const WorldOptions& options() const { return options_; }
     /// Every live object in creation order (children included).
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
@@ -95,12 +98,10 @@ public:
     /// Calls scheduled while it runs wait for the next time it runs.
     void runDelayedCalls();
     /// The log lines written so far (most recent last).
-    const std::vector<std::string>& logLines() const { return logLines_; }
-    /// The state dump: frame, time, scene, time scale, shared state, objects, preferences.
-    Json dumpState() const;
+    const std::vector<std::string>& logLines() const { return app_.logLines(); }
     /// Writes one trace line with the frame and clocks filled in.
-    void trace(const char* event, Json fields = Json::object());
-    bool tracing() const { return trace_ != nullptr; }
+    void trace(const char* event, Json fields = Json::object()) { trace_.emit(event, std::move(fields)); }
+    bool tracing() const { return trace_.on(); }
 
     // Called by the platform types' setters so changes reach the trace.
     void objectActiveChanged(SceneObject& object, bool on);
@@ -125,13 +126,7 @@ private:
     };
     class BuildContext;
 
-    // Log, AppServices
-    void write(std::string_view line) override;
-    void quit() override;
-    void openUrl(std::string_view address) override;
-    void setTargetFrameRate(int fps) override { targetFrameRate_ = fps; }
-    int targetFrameRate() const override { return targetFrameRate_; }
-    RunningPlatform platform() const override { return options_.platform; }
+    void write(std::string_view line) { app_.write(line); }
 
     SceneObject* instantiate(const Template& tmpl, const Vec3* position, const Vec3* rotation);
     void adoptScratch(const std::filesystem::path& file, const SceneObject* traced);
@@ -154,7 +149,6 @@ private:
     SeededRandom random_;
     KeyState keys_;
     TweenService* tweens_ = nullptr;
-    TraceSink* trace_ = nullptr;
     std::vector<WorldSystem*> systems_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
@@ -173,14 +167,13 @@ private:
     bool anyMarked_ = false;
 
     Time time_;
+    TraceEvents trace_{time_};
+    AppPlatform app_;
     uint64_t nextId_ = 1;
     uint64_t nextSequence_ = 1;
     uint64_t nextBehaviourOrder_ = 1;
     std::string sceneName_;
     std::string pendingScene_;
-    bool quitRequested_ = false;
-    int targetFrameRate_ = 60;
-    std::vector<std::string> logLines_;
 };
 
 /// The slot table behind ObjectRef: handles stay valid, and cheap, across any number of

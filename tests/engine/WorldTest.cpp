@@ -4,6 +4,7 @@
 #include "tests/engine/Probe.h"
 #include "tests/support/TestSupport.h"
 
+#include "engine/headless/StateDump.h"
 #include "platform/Components.h"
 #include "platform/Log.h"
 
@@ -356,7 +357,7 @@ TEST_F(WorldTest, StateDumpHoldsSharedStateObjectsAndPrefs) {
     Probe::sharedCounter = 9;
     world.prefs().setInt("TopScore", 40);
     game.frames(2);
-    const Json dump = world.dumpState();
+    const Json dump = dumpState(world);
     EXPECT_EQ(dump["frame"], 2);
     EXPECT_EQ(dump["scene"], "S");
     EXPECT_EQ(dump["timeScale"], 1.0);
