@@ -34,6 +34,7 @@ public:
 
 private:
     friend class World;
+    friend class BehaviourPhases;
     bool started_ = false;
     bool live_ = false;   // the object is active in the hierarchy and not destroyed
     uint64_t order_ = 0;  // creation order, for the execution order within one priority

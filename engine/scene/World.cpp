@@ -98,21 +98,18 @@ Component& World::addComponent(SceneObject& object, const Description& type) {
     if (added.isBehaviour()) {
         auto* b = static_cast<Behaviour*>(&added);
         registerBehaviour(*b);
-        b->live_ = object.activeInHierarchy_ && !object.destroyed_;
-        if (object.woken_ && b->live_) b->wake();
+        const bool live = object.activeInHierarchy_ && !object.destroyed_;
+        BehaviourPhases::setLive(*b, live);
+        if (object.woken_ && live) b->wake();
     }
     return added;
 }
 
-void World::registerBehaviour(Behaviour& b) {
-    b.order_ = nextBehaviourOrder_++;
-    behaviours_[b.description().priority].list.push_back(&b);
-    toStart_.push_back(&b);
-}
+void World::registerBehaviour(Behaviour& b) { phases_.add(b); }
 
 void World::setLive(SceneObject& object, bool live) {
     for (const auto& c : object.components_)
-        if (c->isBehaviour()) static_cast<Behaviour*>(c.get())->live_ = live;
+        if (c->isBehaviour()) BehaviourPhases::setLive(static_cast<Behaviour&>(*c), live);
 }
 
 void World::commit(size_t first, size_t end) {
@@ -337,46 +334,13 @@ void World::runFrame(float realSeconds) {
 
     for (WorldSystem* s : systems_) s->onInput(*this);
     for (WorldSystem* s : systems_) s->onPhysics(*this, time_.delta);
-    runStartPhase();
-    runFramePhase();
+    phases_.runStart();
+    phases_.runFrame();
     if (time_.scale > 0) runDelayedCalls();
     for (WorldSystem* s : systems_) s->onTweens(*this, time_.delta);
     endOfFrame();
     for (WorldSystem* s : systems_) s->onFrameEnd(*this);
     keys_.beginFrame();
-}
-
-void World::runStartPhase() {
-    if (toStart_.empty()) return;
-    const uint64_t limit = nextBehaviourOrder_;
-    std::vector<Behaviour*> pending;
-    pending.swap(toStart_);
-    std::sort(pending.begin(), pending.end(), [](const Behaviour* a, const Behaviour* b) {
-        const int pa = a->description().priority, pb = b->description().priority;
-        return pa != pb ? pa < pb : a->order_ < b->order_;
-    });
-    for (Behaviour* b : pending) {
-        if (b->object().destroyed_) continue;  // goes at the end of the frame, never started
-        if (b->order_ >= limit || !b->live_) {
-            toStart_.push_back(b);  // made during this phase, or switched off: later
-            continue;
-        }
-        b->started_ = true;
-        b->start();
-    }
-}
-
-void World::runFramePhase() {
-    // Behaviours made during this phase are appended behind the frozen counts and wait for the
-    // next frame.
-    for (auto& [priority, bucket] : behaviours_) bucket.frozen = bucket.list.size();
-    for (auto& [priority, bucket] : behaviours_) {
-        for (size_t i = 0; i < bucket.frozen; ++i) {
-            Behaviour* b = bucket.list[i];
-            if (b->live_ && b->started_) b->frame();
-        }
-        bucket.frozen = 0;
-    }
 }
 
 void World::endOfFrame() {
@@ -414,9 +378,7 @@ void World::removeMarked() {
             siblings.erase(std::remove(siblings.begin(), siblings.end(), o.get()), siblings.end());
         }
     }
-    for (auto& [priority, bucket] : behaviours_)
-        std::erase_if(bucket.list, [](Behaviour* b) { return b->object().destroyed_; });
-    std::erase_if(toStart_, [](Behaviour* b) { return b->object().destroyed_; });
+    phases_.forgetDestroyed();
     std::erase_if(timedDestroys_, [](const TimedDestroy& d) { return !d.object || d.object->destroyed_; });
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; });
 }

@@ -4,6 +4,7 @@
 
 #include "engine/content/Content.h"
 #include "engine/scene/AppPlatform.h"
+#include "engine/scene/BehaviourPhases.h"
 #include "engine/scene/ObjectBuilder.h"
 #include "engine/scene/Services.h"
 #include "engine/headless/Trace.h"
@@ -134,8 +135,6 @@ private:
     void activateTree(SceneObject& object);
     void setActiveInHierarchy(SceneObject& object, bool on);
     void registerBehaviour(Behaviour& b);
-    void runStartPhase();
-    void runFramePhase();
     void setLive(SceneObject& object, bool live);
     void endOfFrame();
     void removeMarked();
@@ -153,12 +152,7 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     BuiltObjects scratch_;  // objects being built, before they join objects_
-    struct Bucket {
-        std::vector<Behaviour*> list;  // in creation order
-        size_t frozen = 0;             // how many take part in the running phase
-    };
-    std::map<int, Bucket> behaviours_;  // by priority
-    std::vector<Behaviour*> toStart_;  // registered and not started yet
+    BehaviourPhases phases_;
     std::priority_queue<DelayedCall, std::vector<DelayedCall>, std::greater<>> calls_;
     // Calls with no delay, in scheduling order; they never need the heap.
     std::vector<DelayedCall> soonCalls_;
@@ -171,7 +165,6 @@ private:
     AppPlatform app_;
     uint64_t nextId_ = 1;
     uint64_t nextSequence_ = 1;
-    uint64_t nextBehaviourOrder_ = 1;
     std::string sceneName_;
     std::string pendingScene_;
 };
