@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <map>
 
 namespace hop::test {
 namespace {
@@ -156,6 +158,20 @@ TEST(Synth, BrokenEffectsAndTunesNameTheFileAndLine) {
 TEST(Synth, SamplesReachTheMixerAsSixteenBitStereo) {
     const std::vector<int16_t> out = toStereo16({0.0f, 1.0f, -1.0f, 2.0f, 0.5f});
     EXPECT_EQ(out, (std::vector<int16_t>{0, 0, 32767, 32767, -32767, -32767, 32767, 32767, 16384, 16384}));
+}
+
+// Each event of the game has its own sound: no two shipped sound effects render the same
+// samples, however their files are written.
+TEST(Synth, EveryShippedSoundSoundsDifferentFromEveryOther) {
+    const std::filesystem::path folder = std::filesystem::path(HOPSHOT_CONTENT_DIR) / "sounds";
+    std::map<std::vector<float>, std::string> seen;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".txt") continue;
+        const std::string name = entry.path().stem().string();
+        const auto [where, added] = seen.emplace(synthesizeFile(entry.path(), 8000), name);
+        EXPECT_TRUE(added) << "'" << name << "' sounds exactly like '" << where->second << "'";
+    }
+    EXPECT_GT(seen.size(), 1u);
 }
 
 }  // namespace
