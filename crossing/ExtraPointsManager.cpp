@@ -2,6 +2,7 @@
 
 #include "crossing/SceneHelpers.h"
 #include "platform/Engine.h"
+#include "platform/Find.h"
 #include "platform/SceneObject.h"
 #include "platform/Random.h"
 
@@ -26,7 +27,7 @@ void ExtraPointsManager::SpawnNow() {
     thisObject = randomObject >= 0 && randomObject < 5 ? *kinds[randomObject] : TemplateRef{};
     const Vec3 from = crossing::positionOf(spnPosition);
     thisBnsObject = engine().create(thisObject, {from.x, from.y, 88});
-    Body* rb = thisBnsObject ? thisBnsObject->get<Body>() : nullptr;
+    Body* rb = findComponent<Body>(thisBnsObject);
 
     randomLanchDirection = random.intRange(0, 4);
     const float push = 2 * launchSpeed;

@@ -5,13 +5,13 @@
 
 #include "platform/Behaviour.h"
 #include "platform/Components.h"
+#include "platform/Find.h"
 #include "platform/Math.h"
 #include "platform/Refs.h"
 #include "platform/SceneObject.h"
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace hop::crossing {
 
@@ -26,31 +26,16 @@ inline Vec3 positionOf(const ObjectRef& object) {
     return o ? o->position() : Vec3{};
 }
 
-/// The text label on the object itself, else the first one among its children.
-inline Text* labelOf(const SceneObject* object) {
-    if (!object) return nullptr;
-    if (Text* own = object->get<Text>()) return own;
-    std::vector<Text*> found;
-    object->collectInChildren(found);
-    return found.empty() ? nullptr : found.front();
-}
-
-inline Text* labelOf(const ObjectRef& object) { return labelOf(object.get()); }
-
+/// Writes the text label on the object itself, else the first one among its children.
 inline void writeLabel(const ObjectRef& object, std::string text) {
-    if (Text* label = labelOf(object)) label->setText(std::move(text));
+    if (Text* label = findComponentInChildren<Text>(object)) label->setText(std::move(text));
 }
 
 /// The object's box-shaped trigger area: the first box trigger, else its first collider.
 inline Collider* boxTriggerOf(const SceneObject& object) {
-    Collider* first = nullptr;
-    for (const auto& c : object.components()) {
-        auto* collider = dynamic_cast<Collider*>(c.get());
-        if (!collider) continue;
-        if (collider->trigger && collider->shape == ColliderShape::Box) return collider;
-        if (!first) first = collider;
-    }
-    return first;
+    const auto isBoxTrigger = [](const Collider& c) { return c.trigger && c.shape == ColliderShape::Box; };
+    if (Collider* box = findComponent<Collider>(object, isBoxTrigger)) return box;
+    return object.get<Collider>();
 }
 
 /// The behaviour of the named type on the object, or null.

@@ -2,6 +2,7 @@
 
 #include "platform/Components.h"
 #include "platform/Engine.h"
+#include "platform/Find.h"
 #include "platform/SceneObject.h"
 
 #include <cmath>
@@ -32,15 +33,13 @@ void ShowcaseDemo::Reset() {
 }
 
 void ShowcaseDemo::MusicSwitch() {
-    SceneObject* sw = musicSwitch.get();
-    SceneObject* tune = music.get();
-    if (!sw || !tune || !sw->get<Slider>() || !tune->get<AudioSource>()) return;
-    tune->get<AudioSource>()->setVolume(sw->get<Slider>()->value);
+    const Slider* sw = findComponent<Slider>(musicSwitch);
+    AudioSource* tune = findComponent<AudioSource>(music);
+    if (sw && tune) tune->setVolume(sw->value);
 }
 
 void ShowcaseDemo::showCount() {
-    if (SceneObject* o = label.get())
-        if (Text* text = o->get<Text>()) text->setText("HOPS: " + std::to_string(hops));
+    if (Text* text = findComponent<Text>(label)) text->setText("HOPS: " + std::to_string(hops));
 }
 
 void ShowcaseDemo::describe(Describe<ShowcaseDemo>& d) {

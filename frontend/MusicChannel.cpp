@@ -2,6 +2,7 @@
 
 #include "platform/Components.h"
 #include "platform/Engine.h"
+#include "platform/Find.h"
 #include "platform/Preferences.h"
 #include "platform/SceneObject.h"
 
@@ -11,8 +12,7 @@ namespace {
 // A scene may hold a switch before any track of its channel has played: then only the
 // stored choice changes, and the next track of the channel starts with it.
 void setVolume(SceneObject* music, float volume) {
-    if (!music) return;
-    if (auto* source = music->get<AudioSource>()) source->setVolume(volume);
+    if (auto* source = findComponent<AudioSource>(music)) source->setVolume(volume);
 }
 }  // namespace
 
@@ -29,7 +29,7 @@ SceneObject* startTrack(Engine& engine, const MusicChannel& channel, const Templ
 }
 
 void showStoredChoice(Engine& engine, const MusicChannel& channel, SceneObject* music, SceneObject* switchObject) {
-    Slider* slider = switchObject ? switchObject->get<Slider>() : nullptr;
+    Slider* slider = findComponent<Slider>(switchObject);
     const int32_t stored = engine.prefs().getInt(channel.key);
     if (stored == kMusicOn) {
         setVolume(music, kSwitchedOnVolume);
