@@ -46,37 +46,37 @@ protected:
         AppManager::static_stgTme = from;
         g.start("S");
     }
-    std::string white() { return g.named("White").get<Text>()->text; }
-    std::string red() { return g.named("Red").get<Text>()->text; }
+    std::string white() { return g.find("White").get<Text>()->text; }
+    std::string red() { return g.find("Red").get<Text>()->text; }
 };
 
 TEST_F(Clock, ShowsTheStartingTimeAndStandsStillForTwoSecondsAndWhileNotPlaying) {
     startClock(120);
     AppManager::isPlaying = true;
-    g.frames(1);
+    g.runFrames(1);
     EXPECT_TRUE(g.on("White"));
     EXPECT_FALSE(g.on("Red"));
     EXPECT_EQ(white(), "");
-    g.frames(1);  // setTmr, 0.01 s after the start step
+    g.runFrames(1);  // setTmr, 0.01 s after the start step
     EXPECT_EQ(white(), "120.00");
-    g.frames(7);  // allowStart runs at the end of frame 9
+    g.runFrames(7);  // allowStart runs at the end of frame 9
     EXPECT_EQ(StgTmeManager::tmr, 120.0f);
-    g.frames(4);
+    g.runFrames(4);
     EXPECT_EQ(StgTmeManager::tmr, 119.0f);
     EXPECT_EQ(white(), "119.00");
     AppManager::isPlaying = false;
-    g.frames(8);
+    g.runFrames(8);
     EXPECT_EQ(StgTmeManager::tmr, 119.0f);
     AppManager::isPlaying = true;
-    g.frames(1);
+    g.runFrames(1);
     EXPECT_EQ(white(), "118.75");
 }
 
 TEST_F(Clock, TurnsRedBelowTenAndAtExactlyTenGoesRedAndBackInTheSameFrame) {
     startClock(11);
     AppManager::isPlaying = true;
-    g.frames(9);   // running from frame 10 on
-    g.frames(4);   // 11 - 4 x 0.25 = 10.00 exactly
+    g.runFrames(9);   // running from frame 10 on
+    g.runFrames(4);   // 11 - 4 x 0.25 = 10.00 exactly
     EXPECT_EQ(StgTmeManager::tmr, 10.0f);
     std::vector<std::string> switches;
     for (const Json& line : g.trace.lines)
@@ -86,10 +86,10 @@ TEST_F(Clock, TurnsRedBelowTenAndAtExactlyTenGoesRedAndBackInTheSameFrame) {
     EXPECT_TRUE(g.on("White"));
     EXPECT_FALSE(g.on("Red"));
     EXPECT_EQ(white(), "10.00");
-    g.frames(1);  // 9.75: written into the white label, then the switch
+    g.runFrames(1);  // 9.75: written into the white label, then the switch
     EXPECT_FALSE(g.on("White"));
     EXPECT_TRUE(g.on("Red"));
-    g.frames(1);
+    g.runFrames(1);
     EXPECT_EQ(red(), "9.50");
     EXPECT_EQ(white(), "9.75");
 }
@@ -97,13 +97,13 @@ TEST_F(Clock, TurnsRedBelowTenAndAtExactlyTenGoesRedAndBackInTheSameFrame) {
 TEST_F(Clock, TimesOutWithZerosInRedAndStopsForGood) {
     startClock(0.5f);
     AppManager::isPlaying = true;
-    g.frames(10);  // 0.25
-    g.frames(1);   // 0.00: the time-out
+    g.runFrames(10);  // 0.25
+    g.runFrames(1);   // 0.00: the time-out
     EXPECT_TRUE(AppManager::outOfTime);
     EXPECT_TRUE(g.on("Red"));
     EXPECT_EQ(red(), "00:00");
     AppManager::outOfTime = false;
-    g.frames(20);  // a new frog would set isPlaying again: the clock stays stopped
+    g.runFrames(20);  // a new frog would set isPlaying again: the clock stays stopped
     EXPECT_EQ(StgTmeManager::tmr, 0.0f);
     EXPECT_EQ(red(), "00:00");
     EXPECT_FALSE(AppManager::outOfTime);
@@ -112,7 +112,7 @@ TEST_F(Clock, TimesOutWithZerosInRedAndStopsForGood) {
 TEST_F(Clock, AClockOverstepsZeroButShowsNoNegativeTime) {
     startClock(0.3f);
     AppManager::isPlaying = true;
-    g.frames(11);
+    g.runFrames(11);
     EXPECT_LT(StgTmeManager::tmr, 0.0f);
     EXPECT_TRUE(AppManager::outOfTime);
     EXPECT_EQ(red(), "00:00");
@@ -132,7 +132,7 @@ protected:
             {"name": "Manager", "components": [{"type": "AppManager", "firstStge": )") +
                                (first ? "true" : "false") + "}]}]");
     }
-    std::string label(const std::string& name) { return g.named(name).get<Text>()->text; }
+    std::string label(const std::string& name) { return g.find(name).get<Text>()->text; }
     void add(int points) {
         UI_TextManager::presentScore += points;
         UI_TextManager::checkScoreDisplay = true;
@@ -151,9 +151,9 @@ TEST_F(Score, AFirstStageStartsAtZeroAndALaterOneShowsTheCarriedScoreAtOnce) {
                           (first ? "true" : "false") + "}]}]");
         UI_TextManager::presentScore = 57;
         cg.start("S");
-        cg.frames(1);
-        EXPECT_EQ(cg.named("Now").get<Text>()->text, first ? "0" : "57");
-        EXPECT_EQ(cg.named("OverNow").get<Text>()->text, first ? "Score : 0" : "Score : 57");
+        cg.runFrames(1);
+        EXPECT_EQ(cg.find("Now").get<Text>()->text, first ? "0" : "57");
+        EXPECT_EQ(cg.find("OverNow").get<Text>()->text, first ? "Score : 0" : "Score : 57");
     }
 }
 
@@ -161,18 +161,18 @@ TEST_F(Score, TheGameOverBestLagsOneChangeBehindAndANewBestIsStored) {
     writeStage(true);
     g.world().prefs().setInt("TopScore", 5);
     g.start("S");
-    g.frames(1);
+    g.runFrames(1);
     EXPECT_EQ(label("Best"), "5");
     EXPECT_EQ(label("OverBest"), "Best : 5");
     add(7);
-    g.frames(1);
+    g.runFrames(1);
     EXPECT_EQ(label("Now"), "7");
     EXPECT_EQ(label("OverNow"), "Score : 7");
     EXPECT_EQ(stored(), 7);
     EXPECT_EQ(label("Best"), "7");
     EXPECT_EQ(label("OverBest"), "Best : 5");
     add(1);
-    g.frames(1);
+    g.runFrames(1);
     EXPECT_EQ(label("OverBest"), "Best : 7");
     EXPECT_EQ(label("Best"), "8");
     EXPECT_EQ(stored(), 8);
@@ -182,9 +182,9 @@ TEST_F(Score, ALowerScoreLeavesTheStoredBestAndABestFromTheOtherGameShows) {
     writeStage(true);
     g.world().prefs().setInt("TopScore", 300);  // the shooter's
     g.start("S");
-    g.frames(1);
+    g.runFrames(1);
     add(12);
-    g.frames(1);
+    g.runFrames(1);
     EXPECT_EQ(stored(), 300);
     EXPECT_EQ(label("Best"), "300");
     EXPECT_EQ(label("OverBest"), "Best : 300");
@@ -193,7 +193,7 @@ TEST_F(Score, ALowerScoreLeavesTheStoredBestAndABestFromTheOtherGameShows) {
 TEST_F(Score, SeveralChangesInOneFrameRefreshOnce) {
     writeStage(true);
     g.start("S");
-    g.frames(1);
+    g.runFrames(1);
     const auto refreshes = [&] {
         int n = 0;
         for (const Json& line : g.trace.lines)
@@ -204,7 +204,7 @@ TEST_F(Score, SeveralChangesInOneFrameRefreshOnce) {
     add(1);
     add(25);
     add(10);
-    g.frames(2);
+    g.runFrames(2);
     EXPECT_EQ(refreshes(), before + 1);
     EXPECT_EQ(label("Now"), "36");
     EXPECT_FALSE(UI_TextManager::checkScoreDisplay);
@@ -217,29 +217,29 @@ TEST_F(Score, APayingTextFliesToTheScoreShakesItAndPaysOnceOnArrival) {
         "howMuchScore": 25, "SFX_PlusScor": "Plus", "SFX_BonusScoreText": "Fanfare", "isBonusScoreTxt": true}]})");
     writeStage(true);
     g.start("S");
-    g.frames(1);
+    g.runFrames(1);
     SceneObject* text = g.world().create(TemplateRef{"Text25", g.world().content().findTemplate("Text25")}, {-1, -5, 81});
     const ObjectRef textRef = text;
-    g.frames(1);  // started
+    g.runFrames(1);  // started
     EXPECT_EQ(g.count("Fanfare"), 1);
-    g.frames(4);  // 1 s: halfway along a straight line
+    g.runFrames(4);  // 1 s: halfway along a straight line
     EXPECT_NEAR(text->position().x, 1, 1e-4);
     EXPECT_NEAR(text->position().y, 1, 1e-4);
-    g.frames(3);
+    g.runFrames(3);
     EXPECT_EQ(UI_TextManager::presentScore, 0);
     EXPECT_EQ(g.count("Plus"), 0);
-    g.frames(1);  // 2 s
+    g.runFrames(1);  // 2 s
     EXPECT_EQ(text->position(), (Vec3{3, 7, 0}));
     EXPECT_EQ(UI_TextManager::presentScore, 25);
     EXPECT_EQ(g.count("Plus"), 1);
-    g.frames(1);  // the score label is shaking sideways only
-    const Vec3 shaking = g.named("Now").position();
+    g.runFrames(1);  // the score label is shaking sideways only
+    const Vec3 shaking = g.find("Now").position();
     EXPECT_EQ(shaking.y, 7.0f);
     EXPECT_NE(shaking.x, 3.0f);
-    g.frames(2);  // 0.4 s of shake are over
-    EXPECT_EQ(g.named("Now").position(), (Vec3{3, 7, 0}));
+    g.runFrames(2);  // 0.4 s of shake are over
+    EXPECT_EQ(g.find("Now").position(), (Vec3{3, 7, 0}));
     EXPECT_EQ(label("Now"), "25");
-    g.frames(40);
+    g.runFrames(40);
     EXPECT_EQ(UI_TextManager::presentScore, 25);
     EXPECT_TRUE(textRef) << "the text's own template decides when it goes";
 }
@@ -250,13 +250,13 @@ TEST_F(Score, ATextThatDoesNotPayDriftsAwayWhateverItsAmount) {
         "SFX_PlusScor": "Plus"}]})");
     writeStage(true);
     g.start("S");
-    g.frames(1);
+    g.runFrames(1);
     SceneObject* text = g.world().create(TemplateRef{"Drift", g.world().content().findTemplate("Drift")}, {2, 2, 81});
-    g.frames(10);
+    g.runFrames(10);
     EXPECT_EQ(text->position(), (Vec3{1, 1, 81}));
     EXPECT_EQ(UI_TextManager::presentScore, 0);
     EXPECT_EQ(g.count("Plus"), 0);
-    EXPECT_EQ(g.named("Now").position(), (Vec3{3, 7, 0}));
+    EXPECT_EQ(g.find("Now").position(), (Vec3{3, 7, 0}));
 }
 
 TEST_F(Score, TheTimeBonusPaysTheRoundedSecondsLeftThreeSecondsAfterTheClear) {
@@ -279,23 +279,23 @@ TEST_F(Score, TheTimeBonusPaysTheRoundedSecondsLeftThreeSecondsAfterTheClear) {
         cg.start("S");
         UI_TextManager::presentScore = 100;
         StgTmeManager::tmr = c.left;
-        cg.frames(1);
-        cg.named("Clear").setActive(true);
-        cg.frames(1);  // started
+        cg.runFrames(1);
+        cg.find("Clear").setActive(true);
+        cg.runFrames(1);  // started
         const std::string what = std::to_string(c.left);
-        EXPECT_EQ(cg.named("Bonus").get<Text>()->text, "Time Bonus : " + std::to_string(c.bonus)) << what;
-        cg.frames(3);
+        EXPECT_EQ(cg.find("Bonus").get<Text>()->text, "Time Bonus : " + std::to_string(c.bonus)) << what;
+        cg.runFrames(3);
         EXPECT_EQ(cg.count("Flying"), 0) << what;
-        cg.frames(1);  // 1 s
+        cg.runFrames(1);  // 1 s
         ASSERT_EQ(cg.count("Flying"), 1) << what;
         SceneObject& flying = *cg.made("Flying")[0];
         EXPECT_EQ(flying.get<Text>()->text, "+" + std::to_string(c.bonus)) << what;
         EXPECT_EQ(cg.creations("Flying")[0]["x"], -2.0);
         EXPECT_EQ(cg.creations("Flying")[0]["z"], 81.0);
         EXPECT_EQ(cg.count("Fanfare"), 1) << what;
-        cg.frames(7);
+        cg.runFrames(7);
         EXPECT_EQ(UI_TextManager::presentScore, 100) << what;
-        cg.frames(1);  // 3 s after the clear
+        cg.runFrames(1);  // 3 s after the clear
         EXPECT_EQ(UI_TextManager::presentScore, 100 + c.bonus) << what;
         EXPECT_TRUE(UI_TextManager::checkScoreDisplay) << what;
         EXPECT_EQ(flying.position(), (Vec3{2, 4, 0})) << what;

@@ -29,10 +29,10 @@ public:
             {"name": "Car", "tag": "Kill", "position": [9, 9]},
             {"name": "Truck", "tag": "RoadKill"}, {"name": "Water", "tag": "RiverKill"}])");
         g.start("S");
-        g.frames(1, kStep);
+        g.runFrames(1, kStep);
     }
-    SceneObject& dino() { return g.named("Dino"); }
-    void step(int count = 1) { g.frames(count, kStep); }
+    SceneObject& dino() { return g.find("Dino"); }
+    void step(int count = 1) { g.runFrames(count, kStep); }
 
     CrossingGame g;
 };
@@ -100,8 +100,8 @@ TEST_F(Dino, TheHopFramesTimeTheLockWhateverTheMoveTakes) {
 }
 
 TEST_F(Dino, ItRidesRiverObjectsUntilItsNextHop) {
-    g.named("Log").get<Body>()->setVelocity({-1.25f, 0});
-    g.world().reportContact(dino(), g.named("Log"), ContactKind::Trigger);
+    g.find("Log").get<Body>()->setVelocity({-1.25f, 0});
+    g.world().reportContact(dino(), g.find("Log"), ContactKind::Trigger);
     EXPECT_EQ(dino().get<Body>()->velocity(), (Vec2{-1.25f, 0}));
     g.world().keys().tap("space");
     step();
@@ -109,12 +109,12 @@ TEST_F(Dino, ItRidesRiverObjectsUntilItsNextHop) {
 }
 
 TEST_F(Dino, KillLeavesASkullWhereItStoodButRoadAndRiverDeathsDoNothing) {
-    g.world().reportContact(dino(), g.named("Truck"), ContactKind::Trigger);
-    g.world().reportContact(dino(), g.named("Water"), ContactKind::Trigger);
+    g.world().reportContact(dino(), g.find("Truck"), ContactKind::Trigger);
+    g.world().reportContact(dino(), g.find("Water"), ContactKind::Trigger);
     step();
     ASSERT_TRUE(g.exists("Dino"));
     EXPECT_EQ(g.count("Skull"), 0);
-    g.world().reportContact(dino(), g.named("Car"), ContactKind::Trigger);
+    g.world().reportContact(dino(), g.find("Car"), ContactKind::Trigger);
     step();
     EXPECT_FALSE(g.exists("Dino"));
     ASSERT_EQ(g.count("Skull"), 1);

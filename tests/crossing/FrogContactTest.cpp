@@ -54,11 +54,11 @@ public:
             {"name": "Plain"}
         ])");
         g.start("S");
-        g.frames(1);  // the frog has started: on the bottom row at (2, -6, 4)
-        frog = &g.named("Frog");
+        g.runFrames(1);  // the frog has started: on the bottom row at (2, -6, 4)
+        frog = &g.find("Frog");
     }
 
-    void touch(const std::string& name) { g.world().reportContact(*frog, g.named(name), ContactKind::Trigger); }
+    void touch(const std::string& name) { g.world().reportContact(*frog, g.find(name), ContactKind::Trigger); }
 
     /// What the contacts made, in creation order.
     std::vector<Made> madeSoFar() const {
@@ -119,7 +119,7 @@ TEST(FrogContactRules, EachTagHasItsOutcome) {
     for (const Case& c : cases) {
         ContactStage run;
         FroggyControl::allowedToJump = true;
-        const ObjectRef other = run.g.named(c.touched).ref();
+        const ObjectRef other = run.g.find(c.touched).ref();
         run.touch(c.touched);
         expectMade(run.madeSoFar(), c.made, c.touched);
         EXPECT_EQ(AppManager::isDead, c.dead) << c.touched;
@@ -131,7 +131,7 @@ TEST(FrogContactRules, EachTagHasItsOutcome) {
             EXPECT_FALSE(FroggyControl::allowedToJump) << c.touched;
             EXPECT_FALSE(run.frog->get<Collider>()->enabled) << c.touched;
         }
-        run.g.frames(1);
+        run.g.runFrames(1);
         EXPECT_EQ(!run.g.exists("Frog"), c.frogGone) << c.touched;
         EXPECT_EQ(!other, c.otherGone) << c.touched;
     }
@@ -140,7 +140,7 @@ TEST(FrogContactRules, EachTagHasItsOutcome) {
 TEST_F(FrogContacts, AFilledTargetIsNeitherWallNorDeathAndScoresNothing) {
     AppManager::target1Done = true;
     touch("Home1");
-    g.frames(1);
+    g.runFrames(1);
     EXPECT_TRUE(madeSoFar().empty());
     EXPECT_FALSE(AppManager::gotToTarget);
     EXPECT_FALSE(AppManager::isDead);
@@ -149,7 +149,7 @@ TEST_F(FrogContacts, AFilledTargetIsNeitherWallNorDeathAndScoresNothing) {
 
 TEST_F(FrogContacts, RidingTakesTheRiverObjectsVelocityAndTheBankStopsTheDrift) {
     Body& frogBody = *frog->get<Body>();
-    g.named("Log").get<Body>()->setVelocity({1.5f, 0});
+    g.find("Log").get<Body>()->setVelocity({1.5f, 0});
     touch("Log");
     EXPECT_EQ(frogBody.velocity(), (Vec2{1.5f, 0}));
     touch("Bank");

@@ -48,8 +48,8 @@ class FrogHops : public CrossingTest {
 protected:
     void SetUp() override { writeFrog(g); }
     void startStage(bool withFrog = true) { startFrogStage(g, withFrog); }
-    SceneObject& frog() { return g.named("Frog"); }
-    void step(int count = 1) { g.frames(count, kStep); }
+    SceneObject& frog() { return g.find("Frog"); }
+    void step(int count = 1) { g.runFrames(count, kStep); }
     /// Runs until the frog may hop; returns the frames that took.
     int untilReady() {
         for (int i = 1; i <= 200; ++i) {
@@ -97,15 +97,15 @@ TEST_F(FrogHops, EachDirectionHopsOneRowTurnsAndOnlyTheForwardHopScores) {
             writeFrog(cg);
             startFrogStage(cg);
             UI_TextManager::presentScore = 10;
-            cg.frames(20, kStep);
+            cg.runFrames(20, kStep);
             ASSERT_TRUE(FroggyControl::allowedToJump);
-            SceneObject& f = cg.named("Frog");
+            SceneObject& f = cg.find("Frog");
             const Vec3 from = f.position();
             if (byPad)
                 cg.invoke("Pad", c.button);
             else
                 cg.world().keys().tap(c.key);
-            cg.frames(1, kStep);
+            cg.runFrames(1, kStep);
             const std::string what = std::string(c.key) + (byPad ? " (pad)" : " (key)");
             EXPECT_EQ(f.get<Sprite>()->sprite.name, "Jump") << what;
             EXPECT_EQ(cg.count("Hop"), 1) << what;
@@ -117,7 +117,7 @@ TEST_F(FrogHops, EachDirectionHopsOneRowTurnsAndOnlyTheForwardHopScores) {
             EXPECT_EQ(UI_TextManager::checkScoreDisplay, c.points == 1) << what;
             EXPECT_FALSE(CtrlButtons::Up || CtrlButtons::Left || CtrlButtons::Right || CtrlButtons::Down) << what;
 
-            cg.frames(24, kStep);  // 0.375 s: the move (0.25 s) and the squash (0.35 s) are over
+            cg.runFrames(24, kStep);  // 0.375 s: the move (0.25 s) and the squash (0.35 s) are over
             const Vec3 to = f.position();
             EXPECT_NEAR(to.x - from.x, c.offset.x, 1e-4) << what;
             EXPECT_NEAR(to.y - from.y, c.offset.y, 1e-4) << what;
@@ -142,7 +142,7 @@ TEST_F(FrogHops, TheNextHopComesAFractionAfterTheMovementEnds) {
         startFrogStage(cg);
         for (int i = 0; i < 80; ++i) {
             cg.invoke("Pad", c.button);  // held tapping: every hop comes as soon as it may
-            cg.frames(1, kStep);
+            cg.runFrames(1, kStep);
         }
         std::vector<uint64_t> frames;
         for (const Json& line : cg.creations("Hop")) frames.push_back(line["f"].get<uint64_t>());

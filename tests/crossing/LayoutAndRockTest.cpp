@@ -29,10 +29,10 @@ TEST_F(CrossingTest, AutoYpositionPutsItsObjectOnItsRowPlusTheOffset) {
             {"name": "Bottom", "tag": "BottomReference", "position": [-2, )" + std::to_string(c.bottom) + R"(]},
             {"name": "Top", "tag": "TopReference", "position": [2, )" + std::to_string(c.top) + R"(]}])");
         cg.start("S");
-        cg.frames(4, 0.01f);
-        const Vec3 before = cg.named("Lane").position();
-        cg.frames(10, 0.01f);
-        const Vec3 at = cg.named("Lane").position();
+        cg.runFrames(4, 0.01f);
+        const Vec3 before = cg.find("Lane").position();
+        cg.runFrames(10, 0.01f);
+        const Vec3 at = cg.find("Lane").position();
         const std::string what = "row " + std::to_string(c.row);
         EXPECT_EQ(before, (Vec3{3, 40, 9})) << "not before 0.1 s: " << what;
         EXPECT_NEAR(at.y, c.expectedY, 1e-4) << what;
@@ -52,17 +52,17 @@ TEST_F(CrossingTest, RowMarkersGoToRowsOneToElevenOnce) {
         {"name": "Bottom", "tag": "BottomReference", "position": [0, -6]},
         {"name": "Top", "tag": "TopReference", "position": [0, 6]})" + markers + "]");
     g.start("S");
-    g.frames(5, 0.01f);
+    g.runFrames(5, 0.01f);
     for (int i = 0; i <= 10; ++i) {
-        const Vec3 at = g.named("M" + std::to_string(i)).position();
+        const Vec3 at = g.find("M" + std::to_string(i)).position();
         EXPECT_NEAR(at.y, -6 + (i + 1), 1e-4) << "marker " << i;
         EXPECT_EQ(at.x, static_cast<float>(i));
         EXPECT_EQ(at.z, 2.0f);
     }
-    g.named("M4").setPosition({4, 50, 2});
+    g.find("M4").setPosition({4, 50, 2});
     g.invoke("Layout", "setUp");  // the counter is spent: nothing is placed again
-    g.frames(2, 0.01f);
-    EXPECT_EQ(g.named("M4").position().y, 50.0f);
+    g.runFrames(2, 0.01f);
+    EXPECT_EQ(g.find("M4").position().y, 50.0f);
 }
 
 /// The rock, its deadly object, and a record of both at every quarter second.
@@ -83,8 +83,8 @@ protected:
         g.start("S");
         std::vector<Sample> out;
         for (int i = 0; i < static_cast<int>(seconds * 4); ++i) {
-            g.frames(1);
-            out.push_back({g.now(), g.named("Rock").localScale(), g.on("Hole")});
+            g.runFrames(1);
+            out.push_back({g.now(), g.find("Rock").localScale(), g.on("Hole")});
         }
         return out;
     }
@@ -142,13 +142,13 @@ TEST_F(Rock, ALongerDelayLengthensTheRest) {
 
 TEST_F(Rock, PausedTheRockHoldsItsStep) {
     run(0, 7);  // 2 s into a pattern
-    const Vec3 scale = g.named("Rock").localScale();
+    const Vec3 scale = g.find("Rock").localScale();
     g.world().setTimeScale(0);
-    g.frames(200);
-    EXPECT_EQ(g.named("Rock").localScale(), scale);
+    g.runFrames(200);
+    EXPECT_EQ(g.find("Rock").localScale(), scale);
     EXPECT_FALSE(g.on("Hole"));
     g.world().setTimeScale(1);
-    g.frames(9);
+    g.runFrames(9);
     EXPECT_TRUE(g.on("Hole"));
 }
 

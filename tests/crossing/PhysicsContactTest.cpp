@@ -22,14 +22,14 @@ public:
             {"type": "FroggyControl", "jmpTme": 0.2, "SFX_Crash": "Crash", "DeathAnim_Road": "Splat"}]})");
     }
     void start(const std::string& scene) { world = &game.start(scene); }
-    void frames(int count) { game.frames(count, kStep); }
-    SceneObject& named(const std::string& name) { return game.named(name); }
+    void runFrames(int count) { game.runFrames(count, kStep); }
+    SceneObject& find(const std::string& name) { return game.find(name); }
     /// Runs until the frog may hop, then hops with the key.
     void hop(const char* key) {
-        for (int i = 0; i < 120 && !FroggyControl::allowedToJump; ++i) frames(1);
+        for (int i = 0; i < 120 && !FroggyControl::allowedToJump; ++i) runFrames(1);
         ASSERT_TRUE(FroggyControl::allowedToJump);
         world->keys().tap(key);
-        frames(1);
+        runFrames(1);
     }
 
     CrossingGame game;
@@ -54,29 +54,29 @@ TEST(CrossingPhysics, TheFrogRidesARiverObjectHopsAlongItAndStopsOnTheMiddleBank
     ])");
     s.start("River");
     AppManager::isPlaying = true;
-    SceneObject& frog = s.named("Frog");
-    SceneObject& log = s.named("Log");
-    s.frames(2);
+    SceneObject& frog = s.find("Frog");
+    SceneObject& log = s.find("Log");
+    s.runFrames(2);
     EXPECT_NEAR(log.get<Body>()->velocity().x, 0.5f, 1e-5);
 
     s.hop("space");
-    s.frames(30);
+    s.runFrames(30);
     EXPECT_NEAR(frog.get<Body>()->velocity().x, 0.5f, 1e-5) << "took the log's velocity on landing";
     const float gap = frog.position().x - log.position().x;
-    s.frames(60);
+    s.runFrames(60);
     EXPECT_NEAR(frog.position().x - log.position().x, gap, 1e-3) << "carried along";
     EXPECT_NEAR(frog.position().y, -5, 1e-3);
 
     s.hop("d");  // along the same log: no new contact, the ride goes on
-    s.frames(30);
+    s.runFrames(30);
     EXPECT_NEAR(frog.get<Body>()->velocity().x, 0.5f, 1e-5);
     EXPECT_NEAR(frog.position().x - log.position().x, gap + 1, 1e-3);
 
     s.hop("space");  // onto the bank
-    s.frames(30);
+    s.runFrames(30);
     EXPECT_EQ(frog.get<Body>()->velocity().x, 0.0f);
     const float stopped = frog.position().x;
-    s.frames(60);
+    s.runFrames(60);
     EXPECT_NEAR(frog.position().x, stopped, 1e-4);
     EXPECT_NEAR(frog.position().y, -4, 1e-3);
 }
@@ -93,10 +93,10 @@ TEST(CrossingPhysics, AFrogThatHopsIntoTrafficDiesAndTheNextOneComesTwoSecondsLa
           {"type": "Collider", "size": [1.5, 0.8], "trigger": true}]}
     ])");
     s.start("Road");
-    for (int i = 0; i < 200 && !s.world->findFirstByTag("Player"); ++i) s.frames(1);
+    for (int i = 0; i < 200 && !s.world->findFirstByTag("Player"); ++i) s.runFrames(1);
     ASSERT_NE(s.world->findFirstByTag("Player"), nullptr);
     s.hop("space");
-    s.frames(20);
+    s.runFrames(20);
     EXPECT_EQ(s.world->findFirstByTag("Player"), nullptr);
     EXPECT_EQ(AppManager::lfeCount, 3);
     const SceneObject* splat = s.world->findByName("Splat");
@@ -105,7 +105,7 @@ TEST(CrossingPhysics, AFrogThatHopsIntoTrafficDiesAndTheNextOneComesTwoSecondsLa
     EXPECT_EQ(splat->position().z, 0.0f);
     EXPECT_GT(splat->position().y, -6.0f);
     EXPECT_LT(splat->position().y, -5.0f) << "where the frog met the car, mid-hop";
-    s.frames(120);
+    s.runFrames(120);
     EXPECT_NE(s.world->findFirstByTag("Player"), nullptr);
 }
 
@@ -126,7 +126,7 @@ TEST(CrossingPhysics, AFrogHopsHomeAndItsTriggerAreaMakesNoFurtherContacts) {
     s.start("Home");
     AppManager::isPlaying = true;
     s.hop("space");
-    s.frames(20);
+    s.runFrames(20);
     EXPECT_TRUE(AppManager::target1Done);
     EXPECT_TRUE(AppManager::gotToTarget);
     EXPECT_EQ(s.world->findFirstByTag("Player"), nullptr);
@@ -152,14 +152,14 @@ TEST(CrossingPhysics, ADriftingObjectWrapsAndDriftsOnAndASnakeGoesAtTheFarMarker
         {"name": "Snake", "template": "Snake", "position": [6, -2]}
     ])");
     s.start("Lane");
-    const ObjectRef snake = s.named("Snake").ref();
-    SceneObject& car = s.named("Car");
+    const ObjectRef snake = s.find("Snake").ref();
+    SceneObject& car = s.find("Car");
     int frames = 0;
-    while (car.position().x > 0 && frames < 180) s.frames(1), ++frames;
+    while (car.position().x > 0 && frames < 180) s.runFrames(1), ++frames;
     EXPECT_NEAR(frames, 61, 1) << "the car passes x = 5 after a second at 0.5 units a second";
     EXPECT_NEAR(car.position().x, -5, 0.01f);
     EXPECT_EQ(car.position().y, 2.0f);
-    s.frames(60);
+    s.runFrames(60);
     EXPECT_NEAR(car.position().x, -4.5f, 0.02f) << "the jump keeps the drift";
     EXPECT_NEAR(car.get<Body>()->velocity().x, 0.5f, 1e-5);
 
@@ -167,7 +167,7 @@ TEST(CrossingPhysics, ADriftingObjectWrapsAndDriftsOnAndASnakeGoesAtTheFarMarker
     // in by, and meets the left one.
     double contactAt = -1, goneAt = -1;
     for (int i = 0; i < 600 && goneAt < 0; ++i) {
-        s.frames(1);
+        s.runFrames(1);
         for (const Json& line : s.trace.lines) {
             if (contactAt < 0 && line["ev"] == "contact" && line["a"]["tag"] == "L_HorizReset") contactAt = line["t"];
             if (contactAt < 0 && line["ev"] == "contact" && line["b"]["tag"] == "L_HorizReset") contactAt = line["t"];

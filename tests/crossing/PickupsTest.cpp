@@ -33,22 +33,22 @@ protected:
 TEST_F(Flies, AFlyEveryFifteenSecondsOfPlayWithTheTimeCountingWhilePlayStops) {
     g.start("S");
     AppManager::isPlaying = true;
-    g.frames(59);  // 14.75 s
+    g.runFrames(59);  // 14.75 s
     EXPECT_EQ(g.count("Fly"), 0);
-    g.frames(1);  // 15 s exactly
+    g.runFrames(1);  // 15 s exactly
     ASSERT_EQ(g.count("Fly"), 1);
     EXPECT_EQ(g.count("Puff"), 1);
     EXPECT_EQ(g.made("Puff")[0]->position(), g.made("Fly")[0]->position());
 
     AppManager::isPlaying = false;
-    g.frames(100);  // 25 s of no play: no fly, but the time adds up
+    g.runFrames(100);  // 25 s of no play: no fly, but the time adds up
     EXPECT_EQ(g.count("Fly"), 1);
     AppManager::isPlaying = true;
-    g.frames(1);
+    g.runFrames(1);
     EXPECT_EQ(g.count("Fly"), 2) << "the first frame of play brings the overdue fly";
-    g.frames(59);
+    g.runFrames(59);
     EXPECT_EQ(g.count("Fly"), 2);
-    g.frames(1);
+    g.runFrames(1);
     EXPECT_EQ(g.count("Fly"), 3) << "placed flies stay";
 }
 
@@ -61,7 +61,7 @@ TEST_F(Flies, FliesLandOnlyOnFreeTargetsAtTheirDepthAndNoneWhenAllAreFilled) {
         AppManager::target0Done = true;
         AppManager::target2Done = true;
         AppManager::target3Done = true;
-        cg.frames(60 * 4);
+        cg.runFrames(60 * 4);
         const auto flies = cg.made("Fly");
         ASSERT_EQ(flies.size(), 4u) << "seed " << seed;
         for (SceneObject* fly : flies) EXPECT_EQ(fly->position(), (Vec3{-1, 6, 6})) << "seed " << seed;
@@ -69,7 +69,7 @@ TEST_F(Flies, FliesLandOnlyOnFreeTargetsAtTheirDepthAndNoneWhenAllAreFilled) {
     g.start("S");
     AppManager::isPlaying = true;
     AppManager::target0Done = AppManager::target1Done = AppManager::target2Done = AppManager::target3Done = true;
-    g.frames(60 * 3);
+    g.runFrames(60 * 3);
     EXPECT_EQ(g.count("Fly"), 0);
     EXPECT_EQ(g.count("Puff"), 0);
 }
@@ -77,7 +77,7 @@ TEST_F(Flies, FliesLandOnlyOnFreeTargetsAtTheirDepthAndNoneWhenAllAreFilled) {
 TEST_F(Flies, AllFreeTargetsGetFlies) {
     g.start("S");
     AppManager::isPlaying = true;
-    g.frames(60 * 40);
+    g.runFrames(60 * 40);
     std::set<float> xs;
     for (SceneObject* fly : g.made("Fly")) xs.insert(fly->position().x);
     EXPECT_EQ(g.count("Fly"), 40);
@@ -111,7 +111,7 @@ TEST_F(BonusObjects, LaunchesAfterSixteenOrSeventeenSecondsThenEveryTwentyTwoToT
         std::vector<uint64_t> justLaunched;
         size_t seen = 0;
         for (int i = 0; i < 4 * 130; ++i) {
-            cg.frames(1);
+            cg.runFrames(1);
             // The push reaches the body at the physics step after the launch: force x (1/60) / mass 1.
             for (uint64_t id : justLaunched) {
                 const Vec2 v = cg.byId(id)->get<Body>()->velocity();
@@ -157,25 +157,25 @@ TEST_F(BonusObjects, ABonusObjectSpinsItsRingIsPushedAgainAtTwoFadesAtTenAndIsGo
         Body& body = *bonus->get<Body>();
         SceneObject& ring = *bonus->findChild("Ring");
         SceneObject& glow = *bonus->findChild("Glow");
-        cg.frames(1);  // started
-        cg.frames(1);
+        cg.runFrames(1);  // started
+        cg.runFrames(1);
         const float grown = power ? 2 : 4;
         EXPECT_NEAR(glow.localScale().x, 1 + (grown - 1) * 0.5f, 1e-4) << "halfway through a half-second pulse";
         EXPECT_NEAR(glow.get<Sprite>()->color.a, 0.5f, 1e-4);
-        cg.frames(7);  // 2 s after the start step: LaunchObject
+        cg.runFrames(7);  // 2 s after the start step: LaunchObject
         EXPECT_EQ(body.velocity(), (Vec2{})) << "the first push is the launcher's";
-        cg.frames(1);  // the push reaches the body: force x (1/60) / mass 1
+        cg.runFrames(1);  // the push reaches the body: force x (1/60) / mass 1
         const Vec2 push{body.velocity().x * 60, body.velocity().y * 60};
         EXPECT_NEAR(push.y, 0.00875f, 1e-7);
         const bool side = std::abs(std::abs(push.x) - 0.00875f) < 1e-7 || std::abs(std::abs(push.x) - 0.00375f) < 1e-7;
         EXPECT_TRUE(side) << push.x;
-        cg.frames(23);  // 8 s: twenty turns about the vertical axis
+        cg.runFrames(23);  // 8 s: twenty turns about the vertical axis
         EXPECT_NEAR(ring.rotation().y, 20 * 360.0f, 1e-2);
         EXPECT_EQ(bonus->get<Sprite>()->color.a, 1.0f);
-        cg.frames(10);  // 10.5 s
+        cg.runFrames(10);  // 10.5 s
         EXPECT_NEAR(bonus->get<Sprite>()->color.a, 0.5f, 1e-4);
         EXPECT_TRUE(ref);
-        cg.frames(2);  // 11 s
+        cg.runFrames(2);  // 11 s
         EXPECT_FALSE(ref);
     }
 }
@@ -185,9 +185,9 @@ TEST_F(BonusObjects, ACollectedBonusObjectTakesItsPendingCallsWithIt) {
     g.scene("S", R"([{"name": "Anchor"}])");
     g.start("S");
     SceneObject* bonus = g.world().create(TemplateRef{"Bonus", g.world().content().findTemplate("Bonus")}, {0, 0, 88});
-    g.frames(2);
+    g.runFrames(2);
     g.world().destroy(*bonus);
-    g.frames(60);
+    g.runFrames(60);
     EXPECT_TRUE(g.callTimes("LaunchObject").empty());
     EXPECT_TRUE(g.callTimes("Disappear").empty());
 }
@@ -202,7 +202,7 @@ TEST_F(CrossingTest, TheDeathAnimationShowsItsSevenPicturesInTurnAndGoes) {
     const ObjectRef ref = splat;
     std::vector<std::string> shown;
     for (int frame = 0; frame < 40 && ref; ++frame) {
-        g.frames(1);
+        g.runFrames(1);
         if (ref) shown.push_back(splat->get<Sprite>()->sprite.name);
     }
     // The first picture comes with the start step's frame; each lasts 0.5 s (two frames).

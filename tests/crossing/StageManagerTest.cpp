@@ -64,7 +64,7 @@ protected:
     /// Runs frames until the frog exists (at most `limit` of them); returns how many ran.
     int framesUntilFrog(int limit = 40) {
         for (int i = 1; i <= limit; ++i) {
-            g.frames(1);
+            g.runFrames(1);
             if (g.world().findFirstByTag("Player")) return i;
         }
         return -1;
@@ -75,7 +75,7 @@ TEST_F(StageManager, FirstStageGivesFourLivesAllIconsAndTheFirstFrogTwoSecondsAf
     writeStage(g, "Stage");
     AppManager::lfeCount = 1;  // what a previous game left
     g.start("Stage");
-    g.frames(1);
+    g.runFrames(1);
     EXPECT_EQ(AppManager::lfeCount, 4);
     EXPECT_THAT(icons(), ElementsAre("on", "on", "on"));
     EXPECT_EQ(g.world().app().targetFrameRate(), 600);
@@ -113,14 +113,14 @@ TEST_F(StageManager, ChkLivesShowsTheSpareLivesAndSchedulesTheFrogOrEndsTheGame)
         writeStage(cg, "Later", {.first = false, .iconsOn = true});
         AppManager::lfeCount = c.lives;
         cg.start("Later");
-        cg.frames(1);
+        cg.runFrames(1);
         std::vector<std::string> seen;
         for (const char* n : {"Life0", "Life1", "Life2"}) seen.push_back(cg.on(n) ? "on" : "off");
         EXPECT_EQ(seen, c.icons) << "lives " << c.lives;
         EXPECT_EQ(cg.on("GameOver"), c.gameOver) << "lives " << c.lives;
-        cg.frames(7);  // 2.0 s: not yet
+        cg.runFrames(7);  // 2.0 s: not yet
         EXPECT_EQ(cg.count("Frog"), 0) << "lives " << c.lives;
-        cg.frames(1);
+        cg.runFrames(1);
         EXPECT_EQ(cg.count("Frog"), c.frog ? 1 : 0) << "lives " << c.lives;
         EXPECT_EQ(AppManager::isPlaying, c.frog) << "lives " << c.lives;
         EXPECT_EQ(AppManager::lfeCount, c.lives) << "a later stage keeps the lives it is given";
@@ -132,15 +132,15 @@ TEST_F(StageManager, TwoDeathsInOneStepCostOneLife) {
     writeStage(g, "Stage");
     g.start("Stage");
     ASSERT_EQ(framesUntilFrog(), 9);
-    g.frames(1);
+    g.runFrames(1);
     // Two deadly objects touched in the same physics step both raise the flag.
     AppManager::isDead = true;
     AppManager::isDead = true;
     g.world().destroy(*g.world().findFirstByTag("Player"));
-    g.frames(1);
+    g.runFrames(1);
     EXPECT_EQ(AppManager::lfeCount, 3);
     EXPECT_THAT(icons(), ElementsAre("on", "on", "off"));
-    g.frames(20);
+    g.runFrames(20);
     EXPECT_EQ(AppManager::lfeCount, 3);
     EXPECT_EQ(g.count("Frog"), 1);
 }
@@ -149,16 +149,16 @@ TEST_F(StageManager, ADeathAndAHomeInOneFrameTakeALifeCountTheHomeAndMakeOneFrog
     writeStage(g, "Stage");
     g.start("Stage");
     ASSERT_GT(framesUntilFrog(), 0);
-    g.frames(1);
+    g.runFrames(1);
     g.world().destroy(*g.world().findFirstByTag("Player"));
     AppManager::isDead = true;
     AppManager::gotToTarget = true;
-    g.frames(1);
+    g.runFrames(1);
     EXPECT_EQ(AppManager::lfeCount, 3);
     EXPECT_EQ(g.count("Tune0"), 1);
     EXPECT_FALSE(AppManager::gotToTarget);
     EXPECT_FALSE(AppManager::isDead);
-    g.frames(12);  // both schedules (0.5 s and 2 s) have run
+    g.runFrames(12);  // both schedules (0.5 s and 2 s) have run
     EXPECT_EQ(g.callTimes("SpnFrog").size(), 3u);
     EXPECT_EQ(g.count("Frog"), 1);
     EXPECT_EQ(g.creations("Frog").size(), 2u);  // the first frog and one successor
@@ -171,7 +171,7 @@ TEST_F(StageManager, EachHomePlaysItsTuneAndTheFourthClearsTheStage) {
     for (int home = 1; home <= 4; ++home) {
         g.world().destroy(*g.world().findFirstByTag("Player"));
         AppManager::gotToTarget = true;
-        g.frames(1);
+        g.runFrames(1);
         const double at = g.now();
         EXPECT_EQ(g.count("Tune" + std::to_string(home - 1)), 1) << "home " << home;
         if (home < 4) {
@@ -184,13 +184,13 @@ TEST_F(StageManager, EachHomePlaysItsTuneAndTheFourthClearsTheStage) {
     EXPECT_TRUE(g.on("Clear"));
     EXPECT_FALSE(g.on("GameOver"));
     const double clearedAt = g.now();
-    g.frames(19);  // 4.75 s
+    g.runFrames(19);  // 4.75 s
     EXPECT_EQ(adverts(g), 0);
-    g.frames(1);  // 5 s
+    g.runFrames(1);  // 5 s
     EXPECT_EQ(adverts(g), 1);
-    g.frames(7);  // 6.75 s
+    g.runFrames(7);  // 6.75 s
     EXPECT_EQ(g.world().sceneName(), "Stage");
-    g.frames(1);  // 7 s
+    g.runFrames(1);  // 7 s
     EXPECT_EQ(g.world().sceneName(), "Next");
     EXPECT_DOUBLE_EQ(g.callTimes("loadNxtStge").at(0) - clearedAt, 7.0);
     EXPECT_EQ(g.count("Frog"), 0);
@@ -202,10 +202,10 @@ TEST_F(StageManager, AFifthHomeDoesNothing) {
     ASSERT_GT(framesUntilFrog(), 0);
     for (int home = 1; home <= 5; ++home) {
         AppManager::gotToTarget = true;
-        g.frames(1);
+        g.runFrames(1);
     }
     EXPECT_EQ(g.callTimes("loadNxtStge").size(), 0u);
-    g.frames(40);
+    g.runFrames(40);
     EXPECT_EQ(g.callTimes("loadNxtStge").size(), 1u);
     EXPECT_EQ(g.world().sceneName(), "Next");
 }
@@ -216,9 +216,9 @@ TEST_F(StageManager, WithoutAdsAStageClearAsksForNoAdvertButGameOverStillDoes) {
     ASSERT_GT(framesUntilFrog(), 0);
     for (int home = 1; home <= 4; ++home) {
         AppManager::gotToTarget = true;
-        g.frames(1);
+        g.runFrames(1);
     }
-    g.frames(24);
+    g.runFrames(24);
     EXPECT_EQ(adverts(g), 0);
     EXPECT_TRUE(g.callTimes("showAnAdvert").empty());
 
@@ -227,7 +227,7 @@ TEST_F(StageManager, WithoutAdsAStageClearAsksForNoAdvertButGameOverStillDoes) {
     writeStage(over, "Stage", {.first = false, .ads = false});
     AppManager::lfeCount = 0;
     over.start("Stage");
-    over.frames(9);
+    over.runFrames(9);
     EXPECT_EQ(adverts(over), 1);
 }
 
@@ -237,18 +237,18 @@ TEST_F(StageManager, TheFourthHomeAndTheTimeOutInOneFrameRunBothEndsAndStillLoad
     ASSERT_GT(framesUntilFrog(), 0);
     for (int home = 1; home <= 3; ++home) {
         AppManager::gotToTarget = true;
-        g.frames(1);
+        g.runFrames(1);
     }
     AppManager::gotToTarget = true;
     AppManager::outOfTime = true;
-    g.frames(1);
+    g.runFrames(1);
     EXPECT_TRUE(g.on("Clear"));
     EXPECT_TRUE(g.on("GameOver"));
     EXPECT_FALSE(AppManager::isPlaying);
     EXPECT_FALSE(AppManager::outOfTime);
-    g.frames(20);  // 5 s: the game-over advert at 2 s and the stage-clear one at 5 s
+    g.runFrames(20);  // 5 s: the game-over advert at 2 s and the stage-clear one at 5 s
     EXPECT_EQ(adverts(g), 2);
-    g.frames(8);
+    g.runFrames(8);
     EXPECT_EQ(g.world().sceneName(), "Next");
 }
 
@@ -257,17 +257,17 @@ TEST_F(StageManager, AfterATimeOutTheFrogStaysAndAnotherDeathIsHandledAsAnyOther
     g.start("Stage");
     ASSERT_GT(framesUntilFrog(), 0);
     AppManager::outOfTime = true;
-    g.frames(1);
+    g.runFrames(1);
     EXPECT_TRUE(g.on("GameOver"));
     EXPECT_FALSE(AppManager::isPlaying);
-    g.frames(8);
+    g.runFrames(8);
     EXPECT_EQ(adverts(g), 1);
     ASSERT_EQ(g.count("Frog"), 1) << "no scene is loaded and the frog stays";
     EXPECT_EQ(g.world().sceneName(), "Stage");
 
     g.world().destroy(*g.world().findFirstByTag("Player"));
     AppManager::isDead = true;
-    g.frames(1);
+    g.runFrames(1);
     EXPECT_EQ(AppManager::lfeCount, 3);
     EXPECT_EQ(framesUntilFrog(), 8);
     EXPECT_TRUE(AppManager::isPlaying);
@@ -280,13 +280,13 @@ TEST_F(StageManager, TheLastLifeLostEndsTheGameWithAnAdvertTwoSecondsLater) {
         ASSERT_GT(framesUntilFrog(), 0) << "death " << death;
         g.world().destroy(*g.world().findFirstByTag("Player"));
         AppManager::isDead = true;
-        g.frames(1);
+        g.runFrames(1);
     }
     EXPECT_EQ(AppManager::lfeCount, 0);
     EXPECT_TRUE(g.on("GameOver"));
     EXPECT_FALSE(AppManager::isPlaying);
     const double overAt = g.now();
-    g.frames(12);
+    g.runFrames(12);
     EXPECT_EQ(g.count("Frog"), 0);
     ASSERT_EQ(g.callTimes("showAnAdvert").size(), 1u);
     EXPECT_DOUBLE_EQ(g.callTimes("showAnAdvert")[0] - overAt, 2.0);
@@ -299,7 +299,7 @@ TEST_F(StageManager, WithoutServiceObjectsAdvertsAndLeaderboardAreSkipped) {
                         {"name": "GameOver", "active": false}])");
     AppManager::lfeCount = 0;
     g.start("Bare");
-    g.frames(10);
+    g.runFrames(10);
     g.invoke("Manager", "ShwLB");
     EXPECT_TRUE(g.on("GameOver"));
     EXPECT_EQ(g.callTimes("showAnAdvert").size(), 1u);
@@ -311,7 +311,7 @@ TEST_F(StageManager, TheLeaderboardButtonOpensTheLeaderboardScreen) {
     if (!g.standIns) GTEST_SKIP() << "the real leaderboard behaviour is registered";
     writeStage(g, "Stage");
     g.start("Stage");
-    g.frames(1);
+    g.runFrames(1);
     g.invoke("Manager", "ShwLB");
     EXPECT_EQ(LeaderboardStandIn::opened, 1);
 }
@@ -324,9 +324,9 @@ TEST_F(StageManager, StartsBeforeTheScoreDisplayWhateverTheSceneOrder) {
     ])");
     UI_TextManager::presentScore = 42;  // left by the previous game
     g.start("Stage");
-    g.frames(1);
+    g.runFrames(1);
     EXPECT_EQ(UI_TextManager::presentScore, 0);
-    EXPECT_EQ(g.named("Score").get<Text>()->text, "0");
+    EXPECT_EQ(g.find("Score").get<Text>()->text, "0");
 }
 
 TEST_F(StageManager, LivesAndScoreCarryIntoTheNextStageScene) {
@@ -338,11 +338,11 @@ TEST_F(StageManager, LivesAndScoreCarryIntoTheNextStageScene) {
     AppManager::isDead = true;
     UI_TextManager::presentScore = 130;
     AppManager::target1Done = true;
-    g.frames(1);
+    g.runFrames(1);
     g.invoke("Manager", "loadNxtStge");
-    g.frames(1);
+    g.runFrames(1);
     ASSERT_EQ(g.world().sceneName(), "Stage2");
-    g.frames(1);
+    g.runFrames(1);
     EXPECT_EQ(AppManager::lfeCount, 3);
     EXPECT_THAT(icons(), ElementsAre("on", "on", "off"));
     EXPECT_FALSE(AppManager::target1Done) << "every stage starts with free targets";

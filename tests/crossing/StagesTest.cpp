@@ -1,10 +1,11 @@
 // The crossing stages as the game ships them, loaded from the built-in content through the
 // engine, so the shared stage template and each scene's own settings are read as in play.
 
-#include "app/Session.h"
-#include "engine/scene/World.h"
+#include "tests/support/SceneFixture.h"
+
 #include "crossing/AppManager.h"
 #include "platform/Components.h"
+#include "platform/Find.h"
 #include "platform/SceneObject.h"
 
 #include <gmock/gmock.h>
@@ -21,17 +22,25 @@ namespace {
 
 using ::testing::ElementsAre;
 
-constexpr const char* kStages[] = {"Crossing1", "Crossing2", "Crossing3"};
-
-/// A session on the built-in content playing `scene`, as if entered from the stage before
-/// with all lives left.
-std::unique_ptr<Session> shippedScene(const std::string& scene) {
-    SessionOptions options;
-    options.world.echoLog = false;
-    auto session = std::make_unique<Session>(options);
+/// The shipped content playing `scene`, as if entered from the stage before with all lives left.
+std::unique_ptr<SceneFixture> shippedScene(const std::string& scene) {
+    auto game = std::make_unique<SceneFixture>(SceneOptions{.shippedContent = true});
     AppManager::lfeCount = 4;
-    session->world->start(scene);
-    return session;
+    game->start(scene);
+    return game;
+}
+
+/// Every crossing stage the game ships: each scene with an object made from the stage template.
+std::vector<std::string> shippedStages() {
+    SceneFixture game({.shippedContent = true});
+    Content& content = game.session().content;
+    std::vector<std::string> stages;
+    for (const std::string& name : content.sceneNames()) {
+        const auto& objects = content.scene(name).objects;
+        if (std::any_of(objects.begin(), objects.end(), [](const ObjectSpec& o) { return o.templateName == "CrossingStage"; }))
+            stages.push_back(name);
+    }
+    return stages;
 }
 
 TEST(Stages, PlayLeadsFromStageToStageWithoutADeadEndAndOnlyTheFirstStartsAFreshGame) {
@@ -39,10 +48,8 @@ TEST(Stages, PlayLeadsFromStageToStageWithoutADeadEndAndOnlyTheFirstStartsAFresh
     std::string stage = "Crossing1";
     while (std::find(visited.begin(), visited.end(), stage) == visited.end()) {
         visited.push_back(stage);
-        const auto session = shippedScene(stage);  // a missing scene fails the load here
-        SceneObject* manager = session->world->findByName("GameManager");
-        ASSERT_NE(manager, nullptr) << stage;
-        const AppManager* app = manager->get<AppManager>();
+        const auto game = shippedScene(stage);  // a missing scene fails the load here
+        const AppManager* app = findComponent<AppManager>(game->world().findByName("GameManager"));
         ASSERT_NE(app, nullptr) << stage;
         EXPECT_EQ(app->firstStge, stage == "Crossing1") << stage;
         EXPECT_TRUE(app->canPlayAds) << stage;
@@ -72,12 +79,14 @@ Reach reachOf(const SceneObject& object, const Collider& collider) {
 // water: no hole between two riders, and none where a lane wraps round at the screen's edge.
 TEST(Stages, DriftingRiverRowsHaveNoDryHoleAnywhereOnScreenAtAnyMoment) {
     constexpr float kScreenHalfWidth = 3.94f, kFrogHalfWidth = 0.15f;
-    for (const char* stage : kStages) {
+    const std::vector<std::string> stages = shippedStages();
+    ASSERT_THAT(stages, ::testing::Contains("Crossing1")) << "the stage template is found";
+    for (const std::string& stage : stages) {
         SCOPED_TRACE(stage);
-        const auto session = shippedScene(stage);
-        World& world = *session->world;
+        const auto game = shippedScene(stage);
+        World& world = game->world();
         for (int frame = 0; frame < 60 * 40; ++frame) {
-            world.runFrame(1.0f / 60.0f);
+            game->runFrames(1);
             if (frame < 30 || frame % 5 != 0) continue;  // the lanes stand on their rows from 0.11 s on
             for (int row = 7; row <= 11; ++row) {
                 const float y = -3.5f + 0.7f * static_cast<float>(row);
@@ -108,10 +117,10 @@ TEST(Stages, DriftingRiverRowsHaveNoDryHoleAnywhereOnScreenAtAnyMoment) {
 // The dino lives on the title screen: half a unit a hop, onto a drifting log that carries it,
 // then onto the far bank, where its hop has stopped the drift.
 TEST(TitleDino, HopsOntoALogRidesItAndStopsOnTheFarBank) {
-    const auto session = shippedScene("Title");
-    World& world = *session->world;
+    const auto game = shippedScene("Title");
+    World& world = game->world();
     auto runTo = [&](double seconds) {
-        while (world.time().now < seconds) world.runFrame(1.0f / 60.0f);
+        while (game->now() < seconds) game->runFrames(1);
     };
     SceneObject* dino = world.findByName("Dino");
     ASSERT_NE(dino, nullptr);

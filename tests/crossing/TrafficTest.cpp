@@ -35,13 +35,13 @@ TEST_F(CrossingTest, DriftingObjectsWrapOnlyAtTheMarkerAheadOfThem) {
               {"type": "Body", "gravityScale": 0}, {"type": "RiverObjects", "speed": 1.5, "left": )" +
                           (c.left ? "true" : "false") + R"(}]}])");
         cg.start("S");
-        SceneObject& log = cg.named("Log");
-        cg.frames(1);  // the start step's push reaches the body at the next physics step
+        SceneObject& log = cg.find("Log");
+        cg.runFrames(1);  // the start step's push reaches the body at the next physics step
         const std::string what = std::string(c.left ? "left" : "right") + " from " + std::to_string(c.x);
         EXPECT_FLOAT_EQ(log.position().x, c.expectedX) << what;
         EXPECT_EQ(log.position().y, 3.0f) << what;
         EXPECT_EQ(log.position().z, 7.0f) << what;
-        cg.frames(1);
+        cg.runFrames(1);
         // One push of twice the speed: 3 x (1/60) / mass 1, kept from then on.
         EXPECT_FLOAT_EQ(log.get<Body>()->velocity().x, (c.left ? -3.0f : 3.0f) / 60) << what;
         EXPECT_EQ(log.get<Body>()->velocity().y, 0.0f) << what;
@@ -61,15 +61,15 @@ protected:
             {"name": "Under", "tag": "RiverKill"}])");
         g.start("S");
     }
-    std::string shown() { return g.named("Turtle").get<Sprite>()->sprite.name; }
-    bool visible() { return g.named("Turtle").get<Sprite>()->visible; }
+    std::string shown() { return g.find("Turtle").get<Sprite>()->sprite.name; }
+    bool visible() { return g.find("Turtle").get<Sprite>()->visible; }
 };
 
 TEST_F(Turtle, ItsDeadlyObjectIsOnFromFiveToTenSecondsAfterTheDiveIsDecided) {
     startTurtle(0);
     std::vector<std::pair<double, std::string>> frames;  // (time, "sprite visible deadly")
     for (int i = 0; i < 4 * 30; ++i) {
-        g.frames(1);
+        g.runFrames(1);
         frames.emplace_back(g.now(), shown() + (visible() ? " seen" : " hidden") + (g.on("Under") ? " deadly" : ""));
     }
     // The dive clock starts with DelayedStart at the end of frame 1 (0.25 s) and first runs
@@ -103,7 +103,7 @@ TEST_F(Turtle, ItsDeadlyObjectIsOnFromFiveToTenSecondsAfterTheDiveIsDecided) {
 
 TEST_F(Turtle, TheNextDiveComesMoreThanTwelveSecondsAfterItIsBackUp) {
     startTurtle(3);
-    g.frames(4 * 70);
+    g.runFrames(4 * 70);
     const auto dives = g.callTimes("firstStageDisappear");
     ASSERT_GE(dives.size(), 2u);
     // DelayedStart at 3.25 s; the clock exceeds 12 s at 15.5 s; the first stage runs 1 s later.
@@ -119,24 +119,24 @@ TEST_F(CrossingTest, TheCrocodileOpensItsJawsAtExactlyTenSecondsForFive) {
           "sprite_CrocTeeth": "Open", "delay": 0.5, "dieObject": "Jaws"}]},
         {"name": "Jaws", "tag": "RiverKill"}])");
     g.start("S");
-    g.frames(1);
-    EXPECT_EQ(g.named("Croc").get<Sprite>()->sprite.name, "Shut");
+    g.runFrames(1);
+    EXPECT_EQ(g.find("Croc").get<Sprite>()->sprite.name, "Shut");
     EXPECT_FALSE(g.on("Jaws"));
     // DelayedStart runs at 0.75 s; the jaw clock counts from the next frame and reaches 10.00
     // exactly in the frame at 10.75 s.
-    g.frames(41);  // 10.5 s
+    g.runFrames(41);  // 10.5 s
     EXPECT_FALSE(g.on("Jaws"));
-    g.frames(1);
+    g.runFrames(1);
     EXPECT_TRUE(g.on("Jaws"));
-    EXPECT_EQ(g.named("Croc").get<Sprite>()->sprite.name, "Open");
-    g.frames(19);  // 15.5 s
+    EXPECT_EQ(g.find("Croc").get<Sprite>()->sprite.name, "Open");
+    g.runFrames(19);  // 15.5 s
     EXPECT_TRUE(g.on("Jaws"));
-    g.frames(1);  // resetSpr at 15.75 s
+    g.runFrames(1);  // resetSpr at 15.75 s
     EXPECT_FALSE(g.on("Jaws"));
-    EXPECT_EQ(g.named("Croc").get<Sprite>()->sprite.name, "Shut");
-    g.frames(39);  // 25.5 s
+    EXPECT_EQ(g.find("Croc").get<Sprite>()->sprite.name, "Shut");
+    g.runFrames(39);  // 25.5 s
     EXPECT_FALSE(g.on("Jaws"));
-    g.frames(1);  // shut for 10 s of jaw clock again
+    g.runFrames(1);  // shut for 10 s of jaw clock again
     EXPECT_TRUE(g.on("Jaws"));
 }
 
@@ -165,13 +165,13 @@ protected:
 
 TEST_F(Snakes, ASnakeComesOnlyOnceMoreThanTwentySecondsHavePassed) {
     g.start("S");
-    g.frames(80);  // exactly 20.0 s
+    g.runFrames(80);  // exactly 20.0 s
     EXPECT_EQ(snakes(), 0);
-    g.frames(1);
+    g.runFrames(1);
     ASSERT_EQ(snakes(), 1);
-    g.frames(80);
+    g.runFrames(80);
     EXPECT_EQ(snakes(), 1);
-    g.frames(1);
+    g.runFrames(1);
     EXPECT_EQ(snakes(), 2);
 }
 
@@ -181,7 +181,7 @@ TEST_F(Snakes, EachSideHasItsSnakeAtDepthNinety) {
         CrossingGame cg(seed);
         writeSnakeStage(cg);
         cg.start("S");
-        cg.frames(81);
+        cg.runFrames(81);
         const auto made = cg.trace.lines;
         for (const Json& line : made) {
             if (line["ev"] != "create") continue;
@@ -200,20 +200,20 @@ TEST_F(Snakes, ASnakeWrigglesInARingAndGoesHalfASecondAfterTheFarMarker) {
     const ObjectRef ref = snake;
     std::vector<std::string> shown;
     for (int i = 0; i < 9; ++i) {
-        g.frames(1, 0.05f);
+        g.runFrames(1, 0.05f);
         shown.push_back(snake->get<Sprite>()->sprite.name);
     }
     // The first frame lasts 0.2 s, each later one 0.1 s.
     EXPECT_THAT(shown, ElementsAre("W0", "W0", "W0", "W0", "W1", "W1", "W2", "W2", "W3"));
     EXPECT_FLOAT_EQ(snake->get<Body>()->velocity().x, -4.0f / 60) << "one push of twice the speed, leftwards";
 
-    g.world().reportContact(*snake, g.named("R"), ContactKind::Trigger);  // the marker it came in by
-    g.frames(20, 0.05f);
+    g.world().reportContact(*snake, g.find("R"), ContactKind::Trigger);  // the marker it came in by
+    g.runFrames(20, 0.05f);
     ASSERT_TRUE(ref);
-    g.world().reportContact(*snake, g.named("L"), ContactKind::Trigger);
-    g.frames(9, 0.05f);
+    g.world().reportContact(*snake, g.find("L"), ContactKind::Trigger);
+    g.runFrames(9, 0.05f);
     EXPECT_TRUE(ref);
-    g.frames(1, 0.05f);
+    g.runFrames(1, 0.05f);
     EXPECT_FALSE(ref);
 }
 
@@ -221,12 +221,12 @@ TEST_F(Snakes, ARightwardSnakeGoesAtTheRightMarkerOnly) {
     g.start("S");
     SceneObject* snake = g.world().create(TemplateRef{"SnakeR", g.world().content().findTemplate("SnakeR")}, {-6, 0, 90});
     const ObjectRef ref = snake;
-    g.frames(1);
-    g.world().reportContact(*snake, g.named("L"), ContactKind::Trigger);
-    g.frames(4);
+    g.runFrames(1);
+    g.world().reportContact(*snake, g.find("L"), ContactKind::Trigger);
+    g.runFrames(4);
     ASSERT_TRUE(ref);
-    g.world().reportContact(*snake, g.named("R"), ContactKind::Trigger);
-    g.frames(2);
+    g.world().reportContact(*snake, g.find("R"), ContactKind::Trigger);
+    g.runFrames(2);
     EXPECT_FALSE(ref);
 }
 
@@ -244,10 +244,10 @@ TEST_F(CrossingTest, PausedTrafficStandsStill) {
         {"name": "Spawner", "components": [{"type": "SnakeMan", "tmpl_snakeRight": "Snake", "tmpl_snakeLeft": "Snake"}]},
         {"name": "Wriggler", "template": "Snake"}])");
     g.start("S");
-    g.frames(3, 1.0f / 60);
+    g.runFrames(3, 1.0f / 60);
     g.world().setTimeScale(0);
     const auto trace = g.trace.lines.size();
-    g.frames(60 * 40, 1.0f / 60);
+    g.runFrames(60 * 40, 1.0f / 60);
     EXPECT_EQ(g.trace.lines.size(), trace) << "no sprite changed, nothing was made or switched";
     EXPECT_EQ(g.count("Snake"), 1) << "only the scene's own snake";
 }

@@ -1,7 +1,7 @@
 // The effect behaviours, driven by the real frame loop: trails, bursts, colour swings,
 // lifetimes and tween motions, and how each stands still while the game is paused.
 
-#include "tests/support/TestSupport.h"
+#include "tests/support/SceneFixture.h"
 
 #include "effects/ColorSwing.h"
 #include "platform/Components.h"
@@ -17,20 +17,6 @@ namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
 
-int countNamed(World& world, const std::string& name) {
-    int n = 0;
-    for (const auto& o : world.objects())
-        if (o->name() == name && !o->isDestroyed()) ++n;
-    return n;
-}
-
-std::vector<SceneObject*> named(World& world, const std::string& name) {
-    std::vector<SceneObject*> out;
-    for (const auto& o : world.objects())
-        if (o->name() == name && !o->isDestroyed()) out.push_back(o.get());
-    return out;
-}
-
 class Effects : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -38,7 +24,7 @@ protected:
         game.templ("Dot", R"({"name": "Dot", "components": [{"type": "Sprite"}]})");
         game.templ("Boom", R"({"name": "Boom", "components": [{"type": "AudioSource"}]})");
     }
-    TestGame game;
+    SceneFixture game;
 };
 
 TEST_F(Effects, NewTraleDropsOnlyOnceTheTimeExceedsTheInterval) {
@@ -54,13 +40,13 @@ TEST_F(Effects, NewTraleDropsOnlyOnceTheTimeExceedsTheInterval) {
         {0.0f, kStep, 5, 5},  // no interval: a piece every frame
     };
     for (const Case& c : cases) {
-        TestGame g;
+        SceneFixture g;
         g.templ("Piece", R"({"name": "Piece"})");
         g.scene("S", R"([{"name": "Shot", "position": [1, 2], "components": [{"type": "NewTrale", "pref_Trale": "Piece",
                          "Inter": )" + std::to_string(c.interval) + "}]}]");
         World& world = g.start("S");
-        g.frames(c.frames, c.dt);
-        EXPECT_EQ(countNamed(world, "Piece"), c.expected) << c.interval << " " << c.dt << " x" << c.frames;
+        g.runFrames(c.frames, c.dt);
+        EXPECT_EQ(g.countNamed("Piece"), c.expected) << c.interval << " " << c.dt << " x" << c.frames;
     }
 }
 
@@ -68,19 +54,19 @@ TEST_F(Effects, NewTraleDropsNothingWhilePaused) {
     game.scene("S", R"([{"name": "Shot", "components": [{"type": "NewTrale", "pref_Trale": "Piece", "Inter": 0}]}])");
     World& world = game.start("S");
     world.setTimeScale(0);
-    game.frames(10);
-    EXPECT_EQ(countNamed(world, "Piece"), 0);
+    game.runFrames(10);
+    EXPECT_EQ(game.countNamed("Piece"), 0);
 }
 
 TEST_F(Effects, TrailDotsOfAnUnmarkedShotVanishAtOnce) {
     game.scene("S", R"([{"name": "Shot", "components": [{"type": "TrailEffect", "Tmpl_TrailObject": "Dot",
                          "color0": "#ff0000", "color1": "#ff0000", "color2": "#ff0000"}]}])");
     World& world = game.start("S");
-    game.frames(1);
-    ASSERT_EQ(countNamed(world, "Dot"), 1);
-    game.frames(1);  // the first dot is gone 0.001 s after it was made; a new one stands
-    EXPECT_EQ(countNamed(world, "Dot"), 1);
-    const SceneObject* dot = named(world, "Dot")[0];
+    game.runFrames(1);
+    ASSERT_EQ(game.countNamed("Dot"), 1);
+    game.runFrames(1);  // the first dot is gone 0.001 s after it was made; a new one stands
+    EXPECT_EQ(game.countNamed("Dot"), 1);
+    const SceneObject* dot = game.allNamed("Dot")[0];
     EXPECT_EQ(dot->get<Sprite>()->color.r, 1.0f);
     EXPECT_EQ(dot->get<Sprite>()->color.g, 0.0f);
     EXPECT_EQ(dot->get<Sprite>()->color.a, 0.0f);  // faded over no time
@@ -93,12 +79,12 @@ TEST_F(Effects, PlayerShotDotsTakeAColourOfTheThreeAndFadeWithinTheirRange) {
     std::set<std::string> colours;
     int most = 0;
     for (int i = 0; i < 120; ++i) {
-        game.frames(1);
-        for (SceneObject* dot : named(world, "Dot")) {
+        game.runFrames(1);
+        for (SceneObject* dot : game.allNamed("Dot")) {
             const Color c = dot->get<Sprite>()->color;
             colours.insert(std::to_string(c.r) + std::to_string(c.g) + std::to_string(c.b));
         }
-        most = std::max(most, countNamed(world, "Dot"));
+        most = std::max(most, game.countNamed("Dot"));
     }
     EXPECT_EQ(colours.size(), 3u);
     // Dots live at most 0.751 s: never more than 46 frames' worth at once.
@@ -113,15 +99,15 @@ TEST_F(Effects, BurstMakesItsPiecesWithinTheDrawRangesAndThenOnlyShrinks) {
         "minimumSize": 0.5, "maximumSize": 0.8, "minimumMovementSpeed": 2, "maximumMovementSpeed": 4,
         "SFX_Tmpl": "Boom"}]}])");
     World& world = game.start("S");
-    game.frames(1);
-    const auto pieces = named(world, "Piece");
+    game.runFrames(1);
+    const auto pieces = game.allNamed("Piece");
     ASSERT_EQ(pieces.size(), 40u);
-    EXPECT_EQ(countNamed(world, "Boom"), 1);
+    EXPECT_EQ(game.countNamed("Boom"), 1);
     for (SceneObject* p : pieces) {
         EXPECT_GE(p->localScale().x, 0.5f - 1e-4f);  // the instant resize has landed
         EXPECT_LE(p->localScale().x, 0.8f);
     }
-    game.frames(120);  // two seconds: every move (at most about 4.3 units at 2 per second) is done
+    game.runFrames(120);  // two seconds: every move (at most about 4.3 units at 2 per second) is done
     std::set<int> xs, ys;
     for (SceneObject* p : pieces) {
         const Vec3 at = p->position();
@@ -141,9 +127,9 @@ TEST_F(Effects, BurstWithNoPiecesIsASoundOnly) {
     game.scene("S", R"([{"name": "Burst", "components": [{"type": "ExplosionObject",
         "tmpl_ExplosionParticle0": "Piece", "tmpl_ExplosionParticle1": "Piece", "particleCount": -2, "SFX_Tmpl": "Boom"}]}])");
     World& world = game.start("S");
-    game.frames(3);
-    EXPECT_EQ(countNamed(world, "Piece"), 0);
-    EXPECT_EQ(countNamed(world, "Boom"), 1);
+    game.runFrames(3);
+    EXPECT_EQ(game.countNamed("Piece"), 0);
+    EXPECT_EQ(game.countNamed("Boom"), 1);
 }
 
 TEST(ColorSwing, PingPongRisesFallsAndClamps) {
@@ -164,12 +150,12 @@ TEST_F(Effects, ColorLpShowsTransparentBlackFirstThenLagsOneFrame) {
         {"type": "ColorLp", "col0": [1, 0, 0, 1], "col1": [0, 0, 1, 1], "isNotUI": true, "dly": 0.5}]}])");
     World& world = game.start("S");
     Sprite& sprite = *world.findByName("Glow")->get<Sprite>();
-    game.frames(31);  // Staart is due 0.5 s after the start step, and runs after this frame's steps
+    game.runFrames(31);  // Staart is due 0.5 s after the start step, and runs after this frame's steps
     EXPECT_FLOAT_EQ(sprite.color.b, 0.6f);
-    game.frames(1);
+    game.runFrames(1);
     EXPECT_EQ(sprite.color, (Color{0, 0, 0, 0}));
     const double before = world.time().now;
-    game.frames(1);
+    game.runFrames(1);
     const float f = pingPongFactor(before, 1.0f);
     EXPECT_NEAR(sprite.color.r, 1 - f, 1e-5);
     EXPECT_NEAR(sprite.color.b, f, 1e-5);
@@ -181,9 +167,9 @@ TEST_F(Effects, TwoColorLpStartedApartSwingInStep) {
     game.scene("S", R"([{"name": "First", "template": "Glow"}, {"name": "Maker", "components": [{"type": "NewTrale",
                          "pref_Trale": "Glow", "Inter": 100}]}])");
     World& world = game.start("S");
-    game.frames(37);
+    game.runFrames(37);
     world.create(TemplateRef{"Glow", world.content().findTemplate("Glow")}, {0, 0, 0});
-    game.frames(23);
+    game.runFrames(23);
     const auto glows = world.findAllByTag("Untagged");
     std::vector<Color> colours;
     for (SceneObject* o : glows)
@@ -199,7 +185,7 @@ TEST_F(Effects, ColorChangeWithHalfASecondBlendsHalfwayInAOneSecondPeriod) {
     Sprite& sprite = *world.findByName("Lamp")->get<Sprite>();
     float highest = 0;
     for (int i = 0; i < 120; ++i) {
-        game.frames(1);
+        game.runFrames(1);
         highest = std::max(highest, sprite.color.r);
         EXPECT_NEAR(sprite.color.r, pingPongFactor(world.time().now, 0.5f), 1e-5);
     }
@@ -210,33 +196,29 @@ TEST_F(Effects, PingPongScaleStartsThroughItsDelayedCallEvenWithNoDelay) {
     game.scene("S", R"([{"name": "Ring", "components": [{"type": "PingPongScale", "xScale": 2, "yScale": 2,
                          "speed": 1, "delay": 0}]}])");
     World& world = game.start("S");
-    MemoryTrace trace;
-    world.setTrace(&trace);
-    game.frames(1);
-    const auto call = std::find_if(trace.lines.begin(), trace.lines.end(), [](const Json& l) { return l["ev"] == "call"; });
-    ASSERT_NE(call, trace.lines.end());
-    EXPECT_EQ((*call)["op"], "scalePingPong");
-    EXPECT_EQ((*call)["f"], 1);
-    game.frames(60);
+    game.runFrames(1);
+    const auto calls = game.events("call");
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls[0]["op"], "scalePingPong");
+    EXPECT_EQ(calls[0]["f"], 1);
+    game.runFrames(60);
     EXPECT_NEAR(world.findByName("Ring")->localScale().x, 2.0f, 0.05f);
-    game.frames(60);
+    game.runFrames(60);
     EXPECT_NEAR(world.findByName("Ring")->localScale().x, 1.0f, 0.05f);
-    world.setTrace(nullptr);
 }
 
 TEST_F(Effects, MyGenRotDrawsItsFaintnessAndSpinWithinRange) {
     for (uint64_t seed = 1; seed <= 12; ++seed) {
-        TestGame g;
+        SceneFixture g({.seed = seed});
         g.scene("S", R"([{"name": "Light", "components": [{"type": "Sprite"}, {"type": "My_GenRot"}]}])");
-        g.game(seed);
         World& world = g.start("S");
-        g.frames(1);
+        g.runFrames(1);
         const SceneObject& light = *world.findByName("Light");
         const float alpha = light.get<Sprite>()->color.a;
         EXPECT_GE(alpha, 0.2f);
         EXPECT_LE(alpha, 0.6f);
         // Over 10 s the swing (at most a turn over at least 20 s) stays within half a turn.
-        g.frames(600);
+        g.runFrames(600);
         EXPECT_LE(std::abs(light.rotation().z), 180.0f);
         EXPECT_NE(light.rotation().z, 0.0f);
     }
@@ -246,10 +228,10 @@ TEST_F(Effects, LifetimesEndTheirObjectsUnderBothNames) {
     game.scene("S", R"([{"name": "A", "components": [{"type": "AutoDelete", "deleteTime": 0.5}]},
                         {"name": "B", "components": [{"type": "MyDelete", "destroyTime": 1.0}]}])");
     World& world = game.start("S");
-    game.frames(31);
+    game.runFrames(31);
     EXPECT_EQ(world.findByName("A"), nullptr);
     EXPECT_NE(world.findByName("B"), nullptr);
-    game.frames(30);
+    game.runFrames(30);
     EXPECT_EQ(world.findByName("B"), nullptr);
 }
 
@@ -260,7 +242,7 @@ TEST_F(Effects, TextFlyUpFadesAndDriftsEachWay) {
         {"name": "Neither", "components": [{"type": "Text", "text": "10"}, {"type": "TEXT_FlyUp"}]}
     ])");
     World& world = game.start("S");
-    game.frames(150);
+    game.runFrames(150);
     EXPECT_NEAR(world.findByName("Up")->position().y, 2, 1e-3);
     EXPECT_NEAR(world.findByName("Neither")->position().x, -1.5, 1e-3);
     EXPECT_NEAR(world.findByName("Neither")->position().y, 1.5, 1e-3);
@@ -280,9 +262,9 @@ TEST_F(Effects, APausedGameFreezesEveryEffect) {
         {"name": "Gone", "components": [{"type": "AutoDelete", "deleteTime": 0.6}]}
     ])");
     World& world = game.start("S");
-    game.frames(20);
+    game.runFrames(20);
     world.setTimeScale(0);
-    game.frames(1);
+    game.runFrames(1);
     auto snapshot = [&] {
         std::vector<float> v;
         for (const char* n : {"Spin", "Drift", "Pulse", "Lamp", "Fade", "Shake"}) {
@@ -293,7 +275,7 @@ TEST_F(Effects, APausedGameFreezesEveryEffect) {
         return v;
     };
     const auto frozen = snapshot();
-    game.frames(90);
+    game.runFrames(90);
     EXPECT_EQ(snapshot(), frozen);
     EXPECT_NE(world.findByName("Gone"), nullptr);
 }

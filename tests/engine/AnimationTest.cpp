@@ -1,7 +1,7 @@
 // Sprite animations step their Sprite through the frame list on game time.
 
 #include "engine/render/FramePacer.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/SceneFixture.h"
 
 #include "platform/Components.h"
 
@@ -20,7 +20,7 @@ protected:
     }
     std::string shown(const char* object) { return game.world().findByName(object)->get<Sprite>()->sprite.name; }
 
-    TestGame game;
+    SceneFixture game;
 };
 
 TEST_F(AnimationTest, FramesFollowTheRateLoopingOrStoppingOnTheLast) {
@@ -32,8 +32,6 @@ TEST_F(AnimationTest, FramesFollowTheRateLoopingOrStoppingOnTheLast) {
         {"name": "Held", "components": [{"type": "Sprite"},
             {"type": "SpriteAnimation", "frames": ["a", "b", "c"], "framesPerSecond": 10, "playing": false}]}
     ])");
-    MemoryTrace trace;
-    game.game().setTrace(&trace);
     game.start("S");
     EXPECT_EQ(shown("Looping"), "a");  // the first frame shows as soon as the object is alive
     EXPECT_EQ(shown("Held"), "a");
@@ -42,15 +40,15 @@ TEST_F(AnimationTest, FramesFollowTheRateLoopingOrStoppingOnTheLast) {
         const char *looping, *once;
     } steps[] = {{2, "a", "a"}, {3, "b", "b"}, {4, "c", "c"}, {4, "a", "c"}, {16, "b", "c"}};  // to 0.725 s
     for (const Step& s : steps) {
-        game.frames(s.frames, 1.0f / 40);
+        game.runFrames(s.frames, 1.0f / 40);
         EXPECT_EQ(shown("Looping"), s.looping) << game.world().time().now;
         EXPECT_EQ(shown("Once"), s.once) << game.world().time().now;
         EXPECT_EQ(shown("Held"), "a");
     }
     // Each change of picture is in the trace.
     std::vector<std::string> changes;
-    for (const auto& line : trace.lines)
-        if (line["ev"] == "sprite" && line["name"] == "Once") changes.push_back(line["sprite"]);
+    for (const Json& line : game.events("sprite"))
+        if (line["name"] == "Once") changes.push_back(line["sprite"]);
     EXPECT_THAT(changes, ElementsAre("a", "b", "c"));
 }
 
@@ -59,10 +57,10 @@ TEST_F(AnimationTest, AnimationsStandStillWhileTimeIsScaledToZero) {
         {"type": "SpriteAnimation", "frames": ["a", "b"], "framesPerSecond": 10}]}])");
     World& world = game.start("S");
     world.setTimeScale(0);
-    game.frames(30);
+    game.runFrames(30);
     EXPECT_EQ(shown("Looping"), "a");
     world.setTimeScale(1);
-    game.frames(9);  // 0.15 s
+    game.runFrames(9);  // 0.15 s
     EXPECT_EQ(shown("Looping"), "b");
 }
 

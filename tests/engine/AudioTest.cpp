@@ -3,7 +3,7 @@
 // with their object; and a machine without a device plays silently.
 
 #include "engine/audio/Audio.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/SceneFixture.h"
 
 #include "platform/Components.h"
 
@@ -39,7 +39,7 @@ protected:
     }
     void TearDown() override {
         if (audio && audio->hasDevice()) Mix_SetPostMix(nullptr, nullptr);
-        game.session.reset();  // the objects go while the audio system still hears of it
+        game.reset();  // the objects go while the audio system still hears of it
         audio.reset();
     }
 
@@ -48,7 +48,7 @@ protected:
     void startWithAudio(const std::string& objects) {
         game.scene("S", objects);
         World& world = game.world();
-        audio = std::make_unique<AudioSystem>(game.game().content, world.log());
+        audio = std::make_unique<AudioSystem>(game.session().content, world.log());
         world.addSystem(*audio);
         if (!audio->hasDevice()) GTEST_SKIP() << "SDL's audio device could not be opened";
         Mix_SetPostMix(capture, nullptr);
@@ -65,7 +65,7 @@ protected:
 
     SceneObject* object(const char* name) { return game.world().findByName(name); }
 
-    TestGame game;
+    SceneFixture game;
     std::unique_ptr<AudioSystem> audio;
 };
 
@@ -136,22 +136,22 @@ TEST(AudioWithoutDevice, RunsSilentlyAndSaysSoOnce) {
     const char* before = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = before ? before : "";
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    TestGame game;
+    SceneFixture game;
     game.file("sounds/tone.txt", "square 440 1\n");
     game.scene("S", R"([{"name": "A", "components": [{"type": "AudioSource", "clip": "tone"}]},
                         {"name": "B", "components": [{"type": "AudioSource", "clip": "tone", "loop": true}]}])");
     {
-        AudioSystem audio(game.game().content, game.world().log());
+        AudioSystem audio(game.session().content, game.world().log());
         game.world().addSystem(audio);
         EXPECT_FALSE(audio.hasDevice());
         game.start("S");
-        game.frames(3);
+        game.runFrames(3);
         EXPECT_EQ(audio.channelOf(*game.world().findByName("A")), -1);
         const auto& lines = game.world().logLines();
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                                 [](const std::string& l) { return l.find("No audio device") != std::string::npos; }),
                   1);
-        game.session.reset();
+        game.reset();
     }
     if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else unsetenv("SDL_AUDIODRIVER");

@@ -2,7 +2,7 @@
 // names the file, the object and the key, and nothing of a broken scene stays in play.
 
 #include "tests/engine/Probe.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/SceneFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -93,8 +93,8 @@ const BrokenCase kBroken[] = {
 class BrokenContent : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenContent, FailsTheLoadWithAMessageNamingFileObjectAndKey) {
-    TestGame game;
-    registerProbes(game.game().registry);
+    SceneFixture game;
+    registerProbes(game.registry());
     for (const auto& [path, text] : GetParam().files) game.file(path, text);
     std::string message;
     try {
@@ -111,13 +111,13 @@ INSTANTIATE_TEST_SUITE_P(Content, BrokenContent, ::testing::ValuesIn(kBroken),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(Content, ABrokenSceneLoadedDuringPlayLeavesTheRunningSceneAsItWas) {
-    TestGame game;
-    registerProbes(game.game().registry);
+    SceneFixture game;
+    registerProbes(game.registry());
     game.scene("One", R"([{"name": "A", "components": [{"type": "Probe"}]}, {"name": "B"}])");
     game.scene("Two", R"([{"name": "C"}, {"name": "D", "components": [{"type": "Probe", "value": "x"}]}])");
     World& world = game.start("One");
     world.loadScene("Two");
-    game.frames(1);
+    game.runFrames(1);
     EXPECT_EQ(world.sceneName(), "One");
     std::vector<std::string> names;
     for (const auto& o : world.objects()) names.push_back(o->name());
@@ -126,14 +126,14 @@ TEST(Content, ABrokenSceneLoadedDuringPlayLeavesTheRunningSceneAsItWas) {
 }
 
 TEST(Content, CheckAllReportsEveryBrokenFileAndPassesGoodOnes) {
-    TestGame game;
-    registerProbes(game.game().registry);
+    SceneFixture game;
+    registerProbes(game.registry());
     game.scene("Good", R"([{"name": "A", "components": [{"type": "Probe", "spawn": "Fine", "nextScene": "Good"}]}])");
     game.templ("Fine", R"({"name": "Fine", "components": [{"type": "Sprite", "color": "#ff8000"}]})");
     game.scene("Bad", R"([{"name": "A", "components": [{"type": "Probe", "nextScene": "Nowhere"}]}])");
     game.templ("Worse", R"({"name": "Worse", "components": [{"type": "Nope"}]})");
-    game.game().content.rescan();
-    const auto problems = game.session->content.checkAll();
+    game.session().content.rescan();
+    const auto problems = game.session().content.checkAll();
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_THAT(problems[0], HasSubstr("Worse.json"));
     EXPECT_THAT(problems[1], HasSubstr("Bad.json"));
@@ -141,11 +141,11 @@ TEST(Content, CheckAllReportsEveryBrokenFileAndPassesGoodOnes) {
 }
 
 TEST(Content, LaterFoldersReplaceFilesOfEarlierOnes) {
-    TestGame game;
+    SceneFixture game;
     TempFolder extra;
     game.scene("S", R"([{"name": "Original"}])");
     extra.write("scenes/S.json", R"({"scene": "S", "objects": [{"name": "Replacement"}]})");
-    game.game().content.addFolder(extra.path());
+    game.session().content.addFolder(extra.path());
     World& world = game.start("S");
     ASSERT_EQ(world.objects().size(), 1u);
     EXPECT_EQ(world.objects()[0]->name(), "Replacement");

@@ -4,7 +4,7 @@
 
 #include "engine/input/DeviceInput.h"
 #include "tests/engine/Probe.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/SceneFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -47,7 +47,7 @@ class DeviceInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         journal().clear();
-        registerProbes(game.game().registry);
+        registerProbes(game.registry());
     }
 
     /// A window of 640 × 360 points whose drawable area is twice that (a high-DPI screen),
@@ -55,7 +55,7 @@ protected:
     void startIn(const std::string& objects) {
         game.scene("S", objects);
         World& world = game.start("S");
-        input = std::make_unique<DeviceInput>(world, game.game().pointer);
+        input = std::make_unique<DeviceInput>(world, game.session().pointer);
         world.addSystem(*input);
         input->setScreen(640, 360, Letterbox::fit(1280, 720));
     }
@@ -112,7 +112,7 @@ protected:
     bool held(const char* k) { return game.world().keyboard().held(k); }
     bool wentDown(const char* k) { return game.world().keyboard().wentDown(k); }
 
-    TestGame game;
+    SceneFixture game;
     std::unique_ptr<DeviceInput> input;
 };
 

@@ -100,11 +100,4 @@ inline void registerProbes(Registry& r) {
     r.add<EarlyProbe>();
 }
 
-/// The probe on the live object with this name.
-inline Probe& probeOn(World& world, const std::string& name) {
-    SceneObject* o = world.findByName(name);
-    if (!o || !o->get<Probe>()) throw std::runtime_error("no probe on " + name);
-    return *o->get<Probe>();
-}
-
 }  // namespace hop::test

@@ -4,7 +4,7 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/render/Video.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/SceneFixture.h"
 
 #include "platform/Components.h"
 
@@ -40,8 +40,8 @@ protected:
     const Canvas& draw(int width = 720, int height = 1280) {
         renderer.reset();  // its textures belong to the old canvas's renderer
         canvas = std::make_unique<Canvas>(width, height);
-        renderer = std::make_unique<Renderer>(canvas->renderer(), game.game().content, game.world().log());
-        renderer->draw(game.world(), game.game().pointer.layout);
+        renderer = std::make_unique<Renderer>(canvas->renderer(), game.session().content, game.world().log());
+        renderer->draw(game.world(), game.session().pointer.layout);
         return *canvas;
     }
 
@@ -51,7 +51,7 @@ protected:
         return std::abs(got.r - want.r) <= 1 && std::abs(got.g - want.g) <= 1 && std::abs(got.b - want.b) <= 1;
     }
 
-    TestGame game;
+    SceneFixture game;
     std::unique_ptr<Canvas> canvas;
     std::unique_ptr<Renderer> renderer;
 };
@@ -85,7 +85,7 @@ TEST_F(RendererTest, ASpriteSitsWhereTheCameraPutsItInItsTint) {
         objects += R"({"name": "Square", "position": )" + std::string(c.spriteAt) +
                    R"(, "components": [{"type": "Sprite", "sprite": "white", "pixelsPerUnit": 4, "color": "#ff8000"}]}])";
         game.scene("S", objects);
-        game.session.reset();
+        game.reset();
         game.start("S");
         draw();
         const Rgb tint{255, 128, 0};
@@ -142,7 +142,7 @@ TEST_F(RendererTest, DrawOrderIsLayerThenOrderThenDepthThenCreation) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         game.scene("S", "[" + square("Red", "#ff0000", c.first) + ", " + square("Blue", "#0000ff", c.second) + "]");
-        game.session.reset();
+        game.reset();
         game.start("S");
         draw();
         EXPECT_EQ(at(360, 640), c.top);
@@ -186,7 +186,7 @@ TEST_F(RendererTest, TurnsAboutDepthAndSpinsAboutTheVerticalAxis) {
         SCOPED_TRACE(c.rotation);
         game.scene("S", std::string(R"([{"name": "Bar", "rotation": )") + c.rotation +
                             R"(, "components": [{"type": "Sprite", "sprite": "bar", "pixelsPerUnit": 4}]}])");
-        game.session.reset();
+        game.reset();
         game.start("S");
         draw();
         EXPECT_EQ(at(360, 640), (Rgb{255, 255, 255}));
@@ -250,11 +250,11 @@ TEST_F(RendererTest, ButtonsDarkenWhileHeldAndDimWhenTheyCannotBePressed) {
     draw();
     EXPECT_EQ(at(360, 640), (Rgb{255, 255, 255}));
     EXPECT_TRUE(near(at(360, 940), {128, 128, 128}));
-    game.game().pointer.queue({PointerInput::Event::Kind::Down, 1, {360, 640}, {}});
+    game.session().pointer.queue({PointerInput::Event::Kind::Down, 1, {360, 640}, {}});
     world.runFrame(1.0f / 60);
     draw();
     EXPECT_TRUE(near(at(360, 640), {179, 179, 179}));
-    game.game().pointer.queue({PointerInput::Event::Kind::Up, 1, {360, 640}, {}});
+    game.session().pointer.queue({PointerInput::Event::Kind::Up, 1, {360, 640}, {}});
     world.runFrame(1.0f / 60);
     draw();
     EXPECT_EQ(at(360, 640), (Rgb{255, 255, 255}));
@@ -281,7 +281,7 @@ TEST_F(RendererTest, AnInterfacePictureWithABorderKeepsItsEdgesSharp) {
 TEST(Window, ThePresenterShowsTheFrameAndSavesItAsAScreenshot) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     {
-        TestGame game;
+        SceneFixture game;
         game.file("sprites/white.txt", "palette\nw #ffffff\npixels\nw\n");
         game.scene("S", R"([{"name": "Cam", "components": [{"type": "Camera", "background": "#336699"}]},
                             {"name": "Dot", "components": [{"type": "Sprite", "sprite": "white", "pixelsPerUnit": 1}]}])");
@@ -290,8 +290,8 @@ TEST(Window, ThePresenterShowsTheFrameAndSavesItAsAScreenshot) {
         options.height = 360;
         Display display(options);
         World& world = game.start("S");
-        Renderer renderer(display.renderer(), game.game().content, world.log());
-        Presenter presenter(display, renderer, game.game().pointer.layout);
+        Renderer renderer(display.renderer(), game.session().content, world.log());
+        Presenter presenter(display, renderer, game.session().pointer.layout);
         world.addSystem(presenter);
 
         const auto file = game.folder.path() / "shot.png";
@@ -320,7 +320,7 @@ TEST(Window, ThePresenterShowsTheFrameAndSavesItAsAScreenshot) {
         EXPECT_TRUE(SDL_GetWindowFlags(display.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
         display.toggleFullscreen();
         EXPECT_FALSE(SDL_GetWindowFlags(display.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
-        game.session.reset();
+        game.reset();
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

@@ -3,7 +3,7 @@
 
 #include "engine/tween/TweenSystem.h"
 #include "tests/engine/Probe.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/SceneFixture.h"
 
 #include "platform/Components.h"
 #include "platform/Tween.h"
@@ -52,7 +52,7 @@ class TweenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         journal().clear();
-        registerProbes(game.game().registry);
+        registerProbes(game.registry());
     }
 
     /// Loads a scene of these objects (a JSON list) with the tween service in place.
@@ -65,11 +65,11 @@ protected:
         if (!o) throw std::runtime_error("no object " + name);
         return *o;
     }
-    void frames(int n) { game.frames(n, kStep); }
+    void frames(int n) { game.runFrames(n, kStep); }
     void seconds(float s) { frames(framesIn(s)); }
     /// Requests sent from the object's own probe in its next frame step, as a behaviour sends them.
     void fromNextFrameStep(const std::string& name, std::function<void(TweenService&, SceneObject&)> send) {
-        Probe& probe = probeOn(game.world(), name);
+        Probe& probe = game.behaviourOn<Probe>(name);
         probe.onFrame = [send = std::move(send), sent = false, this](Probe& p) mutable {
             if (sent) return;
             sent = true;
@@ -77,10 +77,10 @@ protected:
         };
     }
 
-    TestGame game;
+    SceneFixture game;
     /// The service as behaviours reach it, and the session's system behind it.
     TweenService* service = &game.world().tweens();
-    TweenSystem& tweens() { return game.game().tweens; }
+    TweenSystem& tweens() { return game.session().tweens; }
 };
 
 // ----- The operations -----
@@ -171,7 +171,7 @@ TEST_F(TweenTest, MoveByAddsUpWithOtherMotionOfTheObject) {
     load(R"([{"name": "Wave", "components": [{"type": "Probe"}]}])");
     SceneObject& wave = object("Wave");
     // The object's own behaviour marches it right at 1 unit/s while a move-by steps it down.
-    probeOn(game.world(), "Wave").onFrame = [](Probe& p) {
+    game.behaviourOn<Probe>("Wave").onFrame = [](Probe& p) {
         p.object().translateOwn({p.engine().time().delta, 0, 0});
     };
     service->moveBy(wave, {{"y", -2}, {"time", 1}, {"easetype", "easeInOutQuad"}});
@@ -226,8 +226,8 @@ TEST_F(TweenTest, LoopsStartOverAndPingPongsGoThereAndBackForEver) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TestGame fresh;
-        TweenSystem& tweens = fresh.game().tweens;
+        SceneFixture fresh;
+        TweenSystem& tweens = fresh.session().tweens;
         fresh.scene("S", R"([{"name": "Ufo"}])");
         World& world = fresh.start("S");
         SceneObject& ufo = *world.findByName("Ufo");
@@ -239,7 +239,7 @@ TEST_F(TweenTest, LoopsStartOverAndPingPongsGoThereAndBackForEver) {
         tweens.request(ufo, c.op, args);
         float at = 0;
         for (const auto& [when, expected] : c.samples) {
-            fresh.frames(framesIn(when - at));
+            fresh.runFrames(framesIn(when - at));
             at = when;
             const float value = rotates ? ufo.rotation().z : ufo.position().x;
             EXPECT_NEAR(value, expected, 1e-3f) << "at " << when << " s";
@@ -292,17 +292,17 @@ TEST_F(TweenTest, ReplacementRuleKeepsOneTweenOfEachKindAndFormPerObject) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TestGame fresh;
-        TweenSystem& tweens = fresh.game().tweens;
+        SceneFixture fresh;
+        TweenSystem& tweens = fresh.session().tweens;
         fresh.scene("S", R"([{"name": "Frog"}])");
         SceneObject& frog = *fresh.start("S").findByName("Frog");
         tweens.request(frog, c.first.op, c.first.args);
-        fresh.frames(30);
+        fresh.runFrames(30);
         tweens.request(frog, c.second.op, c.second.args);
-        fresh.frames(30);
+        fresh.runFrames(30);
         EXPECT_VEC3_NEAR(read(frog, c.channel), c.at1s, kNear);
         EXPECT_EQ(tweens.count(frog), c.runningAt1s);
-        fresh.frames(60);
+        fresh.runFrames(60);
         EXPECT_VEC3_NEAR(read(frog, c.channel), c.at2s, kNear);
     }
 }
@@ -383,7 +383,7 @@ TEST_F(TweenTest, AnInstantMoveLandsInTheTweenPhaseOfItsFrameBeforeTheNextFrameS
              {"name": "Watcher", "components": [{"type": "Probe"}]}])");
     SceneObject& log = object("Log");
     std::vector<float> seenByWatcher;
-    probeOn(game.world(), "Watcher").onFrame = [&](Probe&) { seenByWatcher.push_back(object("Log").position().x); };
+    game.behaviourOn<Probe>("Watcher").onFrame = [&](Probe&) { seenByWatcher.push_back(object("Log").position().x); };
     fromNextFrameStep("Log", [](TweenService& t, SceneObject& o) {
         // Sent as whole numbers and doubles, as the game's data has them.
         t.moveTo(o, {{"x", 7}, {"time", 0}, {"easetype", "linear"}});
@@ -522,14 +522,14 @@ TEST_F(TweenTest, StopEndsEveryTweenOfTheObjectWhereItIs) {
 // ----- Shakes -----
 
 std::vector<Vec3> shakeTrail(uint64_t seed) {
-    TestGame g;
-    TweenSystem& tweens = g.game(seed).tweens;
+    SceneFixture g({.seed = seed});
+    TweenSystem& tweens = g.session().tweens;
     g.scene("S", R"([{"name": "Score", "position": [2, 5, 0]}])");
     SceneObject& score = *g.start("S").findByName("Score");
     tweens.shakePosition(score, {{"x", 0.15}, {"time", 0.4}, {"easetype", "linear"}});
     std::vector<Vec3> trail;
     for (int i = 0; i < framesIn(0.5f); ++i) {
-        g.frames(1);
+        g.runFrames(1);
         trail.push_back(score.position());
     }
     return trail;

@@ -2,7 +2,7 @@
 // tags, scene loads and template instances.
 
 #include "tests/engine/Probe.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/SceneFixture.h"
 
 #include "engine/headless/StateDump.h"
 #include "platform/Components.h"
@@ -25,7 +25,7 @@ class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
         journal().clear();
-        registerProbes(game.game().registry);
+        registerProbes(game.registry());
     }
 
     /// Journal lines that mention one of the given labels.
@@ -36,7 +36,7 @@ protected:
         return out;
     }
 
-    TestGame game;
+    SceneFixture game;
 };
 
 TEST_F(WorldTest, HooksRunInFrameOrderAndSwitchedOnObjectsWakeAtOnce) {
@@ -47,10 +47,10 @@ TEST_F(WorldTest, HooksRunInFrameOrderAndSwitchedOnObjectsWakeAtOnce) {
     World& world = game.start("S");
     EXPECT_THAT(journal(), ElementsAre("A:wake@0"));
 
-    probeOn(world, "A").onFrame = [&](Probe& p) {
+    game.behaviourOn<Probe>("A").onFrame = [&](Probe& p) {
         if (world.time().frame == 1) p.note("switching B on"), world.findByName("B")->setActive(true);
     };
-    game.frames(2);
+    game.runFrames(2);
     EXPECT_THAT(journal(), ElementsAre("A:wake@0", "A:start@1", "A:frame@1", "A:switching B on@1", "B:wake@1",
                                        "B:start@2", "A:frame@2", "B:frame@2"));
 }
@@ -59,10 +59,10 @@ TEST_F(WorldTest, ObjectsCreatedDuringFrameStepsWaitForTheNextFrame) {
     game.templ("Spawned", R"({"name": "Spawned", "components": [{"type": "Probe", "label": "C"}]})");
     game.scene("S", R"([{"name": "A", "components": [{"type": "Probe", "spawn": "Spawned"}]}])");
     World& world = game.start("S");
-    probeOn(world, "A").onFrame = [&](Probe& p) {
+    game.behaviourOn<Probe>("A").onFrame = [&](Probe& p) {
         if (world.time().frame == 1) world.create(p.spawn, {1, 2, 0});
     };
-    game.frames(2);
+    game.runFrames(2);
     EXPECT_THAT(about("C"), ElementsAre("C:wake@1", "C:start@2", "C:frame@2"));
 }
 
@@ -72,7 +72,7 @@ TEST_F(WorldTest, PriorityDecidesStartOrderBeforeSceneOrder) {
         {"name": "Manager", "components": [{"type": "EarlyProbe"}]}
     ])");
     game.start("S");
-    game.frames(1);
+    game.runFrames(1);
     EXPECT_THAT(journal(), ElementsAre("Display:wake@0", "Manager:wake@0", "Manager:start@1", "Display:start@1",
                                        "Manager:frame@1", "Display:frame@1"));
 }
@@ -80,7 +80,7 @@ TEST_F(WorldTest, PriorityDecidesStartOrderBeforeSceneOrder) {
 TEST_F(WorldTest, DelayZeroFromStartRunsAfterTheStartStepInTheSameFrame) {
     game.scene("S", R"([{"name": "A", "components": [{"type": "Probe", "scheduleAtStart": "Mark"}]}])");
     game.start("S");
-    game.frames(2);
+    game.runFrames(2);
     // The call sees the value that the start step set after scheduling it.
     EXPECT_THAT(about("A"), ElementsAre("A:wake@0", "A:start@1", "A:frame@1", "A:Mark value=7@1", "A:frame@2"));
 }
@@ -88,14 +88,14 @@ TEST_F(WorldTest, DelayZeroFromStartRunsAfterTheStartStepInTheSameFrame) {
 TEST_F(WorldTest, DelayZeroScheduledByADelayedCallWaitsForTheNextFrame) {
     game.scene("S", R"([{"name": "A", "components": [{"type": "Probe", "scheduleAtStart": "Again"}]}])");
     game.start("S");
-    game.frames(2);
+    game.runFrames(2);
     EXPECT_THAT(about("A"), ElementsAre("A:wake@0", "A:start@1", "A:frame@1", "A:Again@1", "A:frame@2", "A:A@2"));
 }
 
 TEST_F(WorldTest, DueCallsRunByDueTimeThenBySchedulingOrder) {
     game.scene("S", R"([{"name": "A", "components": [{"type": "Probe"}]}])");
     World& world = game.start("S");
-    Probe& a = probeOn(world, "A");
+    Probe& a = game.behaviourOn<Probe>("A");
     a.onFrame = [](Probe& p) {
         if (p.engine().time().frame != 1) return;
         p.schedule("C", 0.1f);
@@ -103,7 +103,7 @@ TEST_F(WorldTest, DueCallsRunByDueTimeThenBySchedulingOrder) {
         p.schedule("B", 0.05f);
         p.schedule("Mark", 0.05f);
     };
-    game.frames(10);
+    game.runFrames(10);
     std::vector<std::string> calls;
     for (const auto& line : about("A"))
         if (line.find(":frame@") == std::string::npos && line.find(":wake") == std::string::npos &&
@@ -115,7 +115,7 @@ TEST_F(WorldTest, DueCallsRunByDueTimeThenBySchedulingOrder) {
 TEST_F(WorldTest, UnknownOperationIsLoggedWithObjectAndNameAndNothingRuns) {
     game.scene("S", R"([{"name": "Frog", "components": [{"type": "Probe", "scheduleAtStart": "Jump"}]}])");
     World& world = game.start("S");
-    game.frames(3);
+    game.runFrames(3);
     ASSERT_FALSE(world.logLines().empty());
     EXPECT_THAT(world.logLines().back(), HasSubstr("Frog"));
     EXPECT_THAT(world.logLines().back(), HasSubstr("'Jump'"));
@@ -127,10 +127,10 @@ TEST_F(WorldTest, DestroyedObjectsDropTheirDelayedCalls) {
         {"name": "Killer", "components": [{"type": "Probe"}]}
     ])");
     World& world = game.start("S");
-    probeOn(world, "Killer").onFrame = [&](Probe& p) {
+    game.behaviourOn<Probe>("Killer").onFrame = [&](Probe& p) {
         if (p.engine().time().frame == 2) world.destroy(*world.findByName("A"));
     };
-    game.frames(60);
+    game.runFrames(60);
     for (const auto& line : journal()) EXPECT_THAT(line, ::testing::Not(HasSubstr("Mark")));
 }
 
@@ -142,7 +142,7 @@ TEST_F(WorldTest, DestroyTakesEffectAtTheEndOfTheFrame) {
     ])");
     World& world = game.start("S");
     bool sawAfterDestroy = true;
-    probeOn(world, "Killer").onFrame = [&](Probe& p) {
+    game.behaviourOn<Probe>("Killer").onFrame = [&](Probe& p) {
         if (p.engine().time().frame != 1) return;
         SceneObject* victim = world.findByName("Victim");
         world.destroy(*victim);
@@ -150,7 +150,7 @@ TEST_F(WorldTest, DestroyTakesEffectAtTheEndOfTheFrame) {
         EXPECT_TRUE(world.findByName("Child") == nullptr);  // marked with its parent
     };
     const ObjectRef victim = world.findByName("Victim")->ref();
-    game.frames(1);
+    game.runFrames(1);
     EXPECT_FALSE(sawAfterDestroy);
     EXPECT_FALSE(victim);
     // Marked before their first frame step, so neither ever ran one.
@@ -163,33 +163,33 @@ TEST_F(WorldTest, DestroyAfterADelayCountsGameTime) {
     World& world = game.start("S");
     const ObjectRef a = world.findByName("A")->ref();
     world.destroy(*a, 0.5f);
-    game.frames(29, 1.0f / 60);  // 0.483 s
+    game.runFrames(29, 1.0f / 60);  // 0.483 s
     EXPECT_TRUE(a);
     world.setTimeScale(0);
-    game.frames(100);  // paused: game time stands still
+    game.runFrames(100);  // paused: game time stands still
     EXPECT_TRUE(a);
     world.setTimeScale(1);
-    game.frames(2);  // 0.5167 s
+    game.runFrames(2);  // 0.5167 s
     EXPECT_FALSE(a);
 }
 
 TEST_F(WorldTest, TimeScaleZeroFreezesGameTimeAndDelayedCallsButNotFrameSteps) {
     game.scene("S", R"([{"name": "A", "components": [{"type": "Probe", "scheduleAtStart": "Mark", "delay": 0.1}]}])");
     World& world = game.start("S");
-    game.frames(1);
+    game.runFrames(1);
     world.setTimeScale(0);
     const double frozen = world.time().now;
     int frameSteps = 0;
     float deltaSeen = -1;
-    probeOn(world, "A").onFrame = [&](Probe& p) { ++frameSteps, deltaSeen = p.engine().time().delta; };
-    game.frames(60);
+    game.behaviourOn<Probe>("A").onFrame = [&](Probe& p) { ++frameSteps, deltaSeen = p.engine().time().delta; };
+    game.runFrames(60);
     EXPECT_EQ(frameSteps, 60);
     EXPECT_EQ(deltaSeen, 0.0f);
     EXPECT_EQ(world.time().now, frozen);
     EXPECT_NEAR(world.time().unscaledNow, 61 * kStep, 1e-4);
     EXPECT_TRUE(std::none_of(journal().begin(), journal().end(), [](auto& l) { return l.find("Mark") != l.npos; }));
     world.setTimeScale(1);
-    game.frames(7);
+    game.runFrames(7);
     EXPECT_TRUE(std::any_of(journal().begin(), journal().end(), [](auto& l) { return l.find("Mark") != l.npos; }));
 }
 
@@ -215,7 +215,7 @@ TEST_F(WorldTest, FindByTagIsExactActiveOnlyAndInCreationOrder) {
         {"name": "Spawner", "components": [{"type": "Probe", "spawn": "Alien"}]}
     ])");
     World& world = game.start("S");
-    world.create(probeOn(world, "Spawner").spawn, {0, 0, 0});
+    world.create(game.behaviourOn<Probe>("Spawner").spawn, {0, 0, 0});
     std::vector<std::string> names;
     for (SceneObject* o : world.findAllByTag("Alien1")) names.push_back(o->name());
     EXPECT_THAT(names, ElementsAre("First", "Second", "Alien"));
@@ -234,11 +234,11 @@ TEST_F(WorldTest, SceneLoadKeepsSurvivorsAndClassLevelState) {
     World& world = game.start("One");
     const uint64_t musicId = world.findByName("Music")->id();
     const ObjectRef stage = world.findByName("Stage")->ref();
-    probeOn(world, "Stage").onFrame = [&](Probe& p) {
+    game.behaviourOn<Probe>("Stage").onFrame = [&](Probe& p) {
         Probe::sharedCounter = 3;
         world.loadScene(p.nextScene.name);
     };
-    game.frames(1);
+    game.runFrames(1);
     EXPECT_EQ(world.sceneName(), "Two");
     EXPECT_FALSE(stage);
     ASSERT_NE(world.findByName("Music"), nullptr);
@@ -247,7 +247,7 @@ TEST_F(WorldTest, SceneLoadKeepsSurvivorsAndClassLevelState) {
     EXPECT_EQ(Probe::sharedCounter, 3);
     EXPECT_EQ(world.time().sinceSceneLoad, 0.0);
 
-    game.game().registry.resetShared();
+    game.registry().resetShared();
     EXPECT_EQ(Probe::sharedCounter, 0);
 }
 
@@ -255,7 +255,7 @@ TEST_F(WorldTest, LoadingAnUnknownSceneIsLoggedAndTheSceneStays) {
     game.scene("One", R"([{"name": "A", "components": [{"type": "Probe"}]}])");
     World& world = game.start("One");
     world.loadScene("Nowhere");
-    game.frames(1);
+    game.runFrames(1);
     EXPECT_EQ(world.sceneName(), "One");
     EXPECT_NE(world.findByName("A"), nullptr);
     EXPECT_THAT(world.logLines().back(), HasSubstr("Nowhere"));
@@ -266,7 +266,7 @@ TEST_F(WorldTest, TemplatesAreCreatedThreeWays) {
                             "children": [{"name": "Tip", "position": [1, 0]}]})");
     game.scene("S", R"([{"name": "Spawner", "components": [{"type": "Probe", "spawn": "Piece"}]}])");
     World& world = game.start("S");
-    const TemplateRef piece = probeOn(world, "Spawner").spawn;
+    const TemplateRef piece = game.behaviourOn<Probe>("Spawner").spawn;
 
     SceneObject* plain = world.create(piece, {1, 2, 3});
     EXPECT_EQ(plain->position(), (Vec3{1, 2, 3}));
@@ -293,8 +293,8 @@ TEST_F(WorldTest, ReferencesInsideATemplateResolveInsideEachInstance) {
         {"template": "Lane", "name": "Lane2", "settings": {"Probe": {"value": 4}}}
     ])");
     World& world = game.start("S");
-    Probe& one = probeOn(world, "Lane1");
-    Probe& two = probeOn(world, "Lane2");
+    Probe& one = game.behaviourOn<Probe>("Lane1");
+    Probe& two = game.behaviourOn<Probe>("Lane2");
     EXPECT_EQ(one.other->parent(), world.findByName("Lane1"));
     EXPECT_EQ(two.other->parent(), world.findByName("Lane2"));
     EXPECT_EQ(two.value, 4);
@@ -316,16 +316,16 @@ TEST_F(WorldTest, KeysCountAsWentDownForOneFrameOnly) {
     game.scene("S", R"([{"name": "A", "components": [{"type": "Probe"}]}])");
     World& world = game.start("S");
     std::vector<std::pair<bool, bool>> seen;  // (went down, held) per frame
-    probeOn(world, "A").onFrame = [&](Probe& p) {
+    game.behaviourOn<Probe>("A").onFrame = [&](Probe& p) {
         seen.emplace_back(p.engine().keyboard().wentDown("space"), p.engine().keyboard().held("space"));
     };
     world.keys().press("space");
-    game.frames(2);
+    game.runFrames(2);
     world.keys().press("space");  // auto-repeat is not a new press
-    game.frames(1);
+    game.runFrames(1);
     world.keys().release("space");
     world.keys().tap("a");
-    game.frames(1);
+    game.runFrames(1);
     EXPECT_THAT(seen, ElementsAre(std::pair{true, true}, std::pair{false, true}, std::pair{false, true},
                                   std::pair{false, false}));
     EXPECT_FALSE(world.keyboard().held("a"));
@@ -334,12 +334,12 @@ TEST_F(WorldTest, KeysCountAsWentDownForOneFrameOnly) {
 TEST_F(WorldTest, OpeningAddressesOnlyForHttpAndHttps) {
     game.scene("S", R"([])");
     std::vector<std::string> opened;
-    game.game().world = nullptr;
-    game.session->content.rescan();
+    game.session().world = nullptr;
+    game.session().content.rescan();
     WorldOptions options;
     options.echoLog = false;
     options.openUrl = [&](const std::string& a) { opened.push_back(a); };
-    World world(game.session->content, *game.session->prefs, options);
+    World world(game.session().content, *game.session().prefs, options);
     world.start("S");
     for (const char* address : {"https://example.org/privacy", "HTTP://example.org", "file:///etc/passwd",
                                 "javascript:alert(1)", "https://exa mple.org", "market://details?id=x", "http://"})
@@ -356,7 +356,7 @@ TEST_F(WorldTest, StateDumpHoldsSharedStateObjectsAndPrefs) {
     World& world = game.start("S");
     Probe::sharedCounter = 9;
     world.prefs().setInt("TopScore", 40);
-    game.frames(2);
+    game.runFrames(2);
     const Json dump = dumpState(world);
     EXPECT_EQ(dump["frame"], 2);
     EXPECT_EQ(dump["scene"], "S");

@@ -1,7 +1,7 @@
 // The two music channels: players that start, replace or keep tracks across scenes, and
 // switches that show and flip the remembered choice, each channel on its own tag and key.
 
-#include "tests/frontend/FrontendFixture.h"
+#include "tests/support/SceneFixture.h"
 
 #include "platform/Components.h"
 
@@ -33,7 +33,7 @@ const Channel kBoth[] = {kMusic, kGameMusic};
 constexpr float kTemplateVolume = 0.8f;
 
 /// Track templates for both channels ("Music track", "GameMusic track").
-void writeTracks(TestGame& game) {
+void writeTracks(SceneFixture& game) {
     for (const Channel& c : kBoth)
         game.templ(std::string(c.label) + "Track", R"({"name": ")" + std::string(c.label) + R"( track", "tag": ")" +
                                                        c.tag + R"(", "components": [{"type": "AudioSource", "volume": 0.8, "loop": true}]})");
@@ -53,30 +53,30 @@ std::string switcher(const Channel& c) {
 
 SceneObject* music(World& world, const Channel& c) { return world.findFirstByTag(c.tag); }
 float volume(World& world, const Channel& c) { return music(world, c)->get<AudioSource>()->volume; }
-Slider& slider(World& world, const Channel& c) { return *named(world, std::string(c.label) + " switch").get<Slider>(); }
-void flip(World& world, const Channel& c) {
-    Slider& s = slider(world, c);
+Slider& slider(SceneFixture& game, const Channel& c) { return game.behaviourOn<Slider>(std::string(c.label) + " switch"); }
+void flip(SceneFixture& game, const Channel& c) {
+    Slider& s = slider(game, c);
     s.setValue(1 - s.value);
 }
 
 TEST(MusicPlayer, NewTrackReplacesTheRunningOneAndOtherScenesKeepItPlaying) {
     for (const Channel& c : kBoth) {
-        TestGame game;
+        SceneFixture game;
         writeTracks(game);
         game.scene("One", "[" + player(c, true) + "]");
         game.scene("Two", "[" + player(c, true) + "]");
         game.scene("Three", "[" + player(c, false) + "]");
         game.scene("Four", "[]");
         World& world = game.start("One");
-        game.frames(1);
+        game.runFrames(1);
         EXPECT_EQ(music(world, c), nullptr) << c.label;  // due 0.01 s after the start step
-        game.frames(1);
+        game.runFrames(1);
         ASSERT_NE(music(world, c), nullptr) << c.label;
         const uint64_t first = music(world, c)->id();
         EXPECT_TRUE(music(world, c)->keptAcrossScenes()) << c.label;
 
         world.loadScene("Two");
-        game.frames(3);
+        game.runFrames(3);
         ASSERT_EQ(world.findAllByTag(c.tag).size(), 1u) << c.label;
         const uint64_t second = music(world, c)->id();
         EXPECT_NE(second, first) << c.label;
@@ -84,7 +84,7 @@ TEST(MusicPlayer, NewTrackReplacesTheRunningOneAndOtherScenesKeepItPlaying) {
         music(world, c)->get<AudioSource>()->setVolume(0.3f);
         for (const char* scene : {"Three", "Four"}) {
             world.loadScene(scene);
-            game.frames(3);
+            game.runFrames(3);
             ASSERT_NE(music(world, c), nullptr) << c.label << " " << scene;
             EXPECT_EQ(music(world, c)->id(), second) << c.label << " " << scene;
             EXPECT_FLOAT_EQ(volume(world, c), 0.3f) << c.label << " " << scene;
@@ -100,12 +100,12 @@ TEST(MusicPlayer, NewTrackStartsSilentOnlyWhenItsChannelIsSwitchedOff) {
     const Case cases[] = {{std::nullopt, kTemplateVolume}, {0, kTemplateVolume}, {1, 0}, {2, kTemplateVolume}};
     for (const Channel& c : kBoth) {
         for (const Case& k : cases) {
-            TestGame game;
+            SceneFixture game;
             writeTracks(game);
             game.scene("S", "[" + player(c, true) + "]");
-            if (k.stored) game.game().prefs->setInt(c.key, *k.stored);
+            if (k.stored) game.session().prefs->setInt(c.key, *k.stored);
             World& world = game.start("S");
-            game.frames(3);
+            game.runFrames(3);
             ASSERT_NE(music(world, c), nullptr);
             EXPECT_FLOAT_EQ(volume(world, c), k.volume) << c.label << " " << (k.stored ? *k.stored : -99);
         }
@@ -123,17 +123,17 @@ TEST(MusicSwitch, ShowsTheStoredChoiceAndIgnoresValuesItNeverWrites) {
     };
     for (const Channel& c : kBoth) {
         for (const Case& k : cases) {
-            TestGame game;
+            SceneFixture game;
             writeTracks(game);
             game.scene("S", "[" + player(c, true) + ", " + switcher(c) + "]");
-            if (k.stored) game.game().prefs->setInt(c.key, *k.stored);
+            if (k.stored) game.session().prefs->setInt(c.key, *k.stored);
             World& world = game.start("S");
-            runFor(game, 0.2);
+            game.runSeconds(0.2);
             const std::string label = std::string(c.label) + " " + (k.stored ? std::to_string(*k.stored) : "none");
             EXPECT_FLOAT_EQ(volume(world, c), k.volume) << label;
-            EXPECT_EQ(slider(world, c).value, k.position) << label;
+            EXPECT_EQ(slider(game, c).value, k.position) << label;
 
-            flip(world, c);  // the gate is open: an inert switch still changes nothing
+            flip(game, c);  // the gate is open: an inert switch still changes nothing
             if (k.stored && *k.stored != 0 && *k.stored != 1) {
                 EXPECT_EQ(world.prefs().getInt(c.key), *k.stored) << label;
                 EXPECT_FLOAT_EQ(volume(world, c), kTemplateVolume) << label;
@@ -144,29 +144,29 @@ TEST(MusicSwitch, ShowsTheStoredChoiceAndIgnoresValuesItNeverWrites) {
 
 TEST(MusicSwitch, DoesNothingInItsFirstTenthOfASecondThenFlipsTheStoredChoice) {
     for (const Channel& c : kBoth) {
-        TestGame game;
+        SceneFixture game;
         writeTracks(game);
         game.scene("S", "[" + player(c, true) + ", " + switcher(c) + "]");
         game.scene("Later", "[" + player(c, true) + "]");
         World& world = game.start("S");
-        game.frames(5);  // 0.083 s: the track is found and the switch shows "on"
-        ASSERT_EQ(slider(world, c).value, 1.0f) << c.label;
-        flip(world, c);
+        game.runFrames(5);  // 0.083 s: the track is found and the switch shows "on"
+        ASSERT_EQ(slider(game, c).value, 1.0f) << c.label;
+        flip(game, c);
         EXPECT_FALSE(world.prefs().hasKey(c.key)) << c.label;
         EXPECT_FLOAT_EQ(volume(world, c), 0.47f) << c.label;
 
-        game.frames(3);  // past 0.11 s
-        flip(world, c);
+        game.runFrames(3);  // past 0.11 s
+        flip(game, c);
         EXPECT_EQ(world.prefs().getInt(c.key), 1) << c.label;
         EXPECT_FLOAT_EQ(volume(world, c), 0.0f) << c.label;  // at once
-        flip(world, c);
+        flip(game, c);
         EXPECT_EQ(world.prefs().getInt(c.key), 0) << c.label;
         EXPECT_FLOAT_EQ(volume(world, c), 0.47f) << c.label;
 
         // Off again, and a track started in a later scene starts silent.
-        flip(world, c);
+        flip(game, c);
         world.loadScene("Later");
-        game.frames(3);
+        game.runFrames(3);
         EXPECT_FLOAT_EQ(volume(world, c), 0.0f) << c.label;
     }
 }
@@ -174,34 +174,34 @@ TEST(MusicSwitch, DoesNothingInItsFirstTenthOfASecondThenFlipsTheStoredChoice) {
 TEST(MusicSwitch, EachChannelKeepsToItsOwnTagAndKey) {
     for (const Channel& mine : kBoth) {
         const Channel& other = &mine == &kBoth[0] ? kBoth[1] : kBoth[0];
-        TestGame game;
+        SceneFixture game;
         writeTracks(game);
         game.scene("S", "[" + player(kMusic, true) + ", " + player(kGameMusic, true) + ", " + switcher(kMusic) + ", " +
                             switcher(kGameMusic) + "]");
         World& world = game.start("S");
-        runFor(game, 0.2);
-        flip(world, mine);
+        game.runSeconds(0.2);
+        flip(game, mine);
         EXPECT_EQ(world.prefs().getInt(mine.key), 1) << mine.label;
         EXPECT_FLOAT_EQ(volume(world, mine), 0.0f) << mine.label;
         EXPECT_FALSE(world.prefs().hasKey(other.key)) << mine.label;
         EXPECT_FLOAT_EQ(volume(world, other), 0.47f) << mine.label;
-        EXPECT_EQ(slider(world, other).value, 1.0f) << mine.label;
+        EXPECT_EQ(slider(game, other).value, 1.0f) << mine.label;
     }
 }
 
 TEST(MusicSwitch, WithoutATrackOfItsChannelOnlyTheStoredChoiceChanges) {
     for (const Channel& c : kBoth) {
-        TestGame game;
+        SceneFixture game;
         writeTracks(game);
         game.scene("S", "[" + switcher(c) + "]");
         game.scene("Stage", "[" + player(c, true) + "]");
         World& world = game.start("S");
-        runFor(game, 0.2);
-        EXPECT_EQ(slider(world, c).value, 1.0f) << c.label;
-        flip(world, c);
+        game.runSeconds(0.2);
+        EXPECT_EQ(slider(game, c).value, 1.0f) << c.label;
+        flip(game, c);
         EXPECT_EQ(world.prefs().getInt(c.key), 1) << c.label;
         world.loadScene("Stage");
-        game.frames(3);
+        game.runFrames(3);
         EXPECT_FLOAT_EQ(volume(world, c), 0.0f) << c.label;
     }
 }

@@ -1,7 +1,9 @@
 // Pausing a stage: the pause button, the back key and its leave dialog, and leaving for the
 // title scene with time running again.
 
-#include "tests/frontend/FrontendFixture.h"
+#include "tests/support/SceneFixture.h"
+
+#include "frontend/GamePaused.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -22,32 +24,30 @@ protected:
             {"name": "Pauser", "components": [{"type": "GamePaused", "PausIcn": "PausIcn", "RmeIcon": "RmeIcon",
                 "pausDia": "PauseDialog", "backButton": "LeaveDialog", "SFX_ButtonPress": "Click"}]}])");
         game.scene("Title", "[]");
-        game.game().setTrace(&trace);
         world = &game.start("Stage");
-        game.frames(1);
+        game.runFrames(1);
     }
 
     void call(const char* operation) {
-        world->invoke(behaviourOn(*world, "Pauser", "GamePaused"), operation);
-        game.frames(1);
+        game.invoke("Pauser", operation);
+        game.runFrames(1);
     }
-    bool shown(const char* name) { return named(*world, name).activeSelf(); }
+    bool shown(const char* name) { return game.on(name); }
     /// Which of the pause icon, resume icon, pause dialog and leave dialog show.
     std::vector<bool> screen() { return {shown("PausIcn"), shown("RmeIcon"), shown("PauseDialog"), shown("LeaveDialog")}; }
     /// Button sounds made since the trace was last cleared.
     int sounds() {
         int n = 0;
-        for (const Json& e : eventsOf(trace, "create")) n += e["name"] == "Click";
+        for (const Json& e : game.events("create")) n += e["name"] == "Click";
         return n;
     }
     std::vector<float> timeScales() {
         std::vector<float> out;
-        for (const Json& e : eventsOf(trace, "timescale")) out.push_back(e["value"]);
+        for (const Json& e : game.events("timescale")) out.push_back(e["value"]);
         return out;
     }
 
-    TestGame game;
-    MemoryTrace trace;
+    SceneFixture game;
     World* world = nullptr;
 };
 
@@ -58,13 +58,13 @@ TEST_F(Pause, StartHidesTheResumeIconAndTheDialogAndLeavesTimeAlone) {
 }
 
 TEST(GamePaused, PauseIconAndLeaveDialogKeepWhatTheSceneGivesThem) {
-    TestGame game;
+    SceneFixture game;
     game.scene("Stage", R"([{"name": "PausIcn", "active": false}, {"name": "LeaveDialog"},
         {"name": "Pauser", "components": [{"type": "GamePaused", "PausIcn": "PausIcn", "backButton": "LeaveDialog"}]}])");
-    World& world = game.start("Stage");
-    game.frames(2);
-    EXPECT_FALSE(named(world, "PausIcn").activeSelf());
-    EXPECT_TRUE(named(world, "LeaveDialog").activeSelf());
+    game.start("Stage");
+    game.runFrames(2);
+    EXPECT_FALSE(game.on("PausIcn"));
+    EXPECT_TRUE(game.on("LeaveDialog"));
 }
 
 TEST_F(Pause, PauseButtonStopsThenResumesWithASoundEachTime) {
@@ -73,7 +73,7 @@ TEST_F(Pause, PauseButtonStopsThenResumesWithASoundEachTime) {
     EXPECT_THAT(screen(), ElementsAre(false, true, true, false));
     EXPECT_EQ(sounds(), 1);
     const double stoppedAt = world->time().now;
-    game.frames(30);
+    game.runFrames(30);
     EXPECT_EQ(world->time().now, stoppedAt);
     EXPECT_EQ(world->time().delta, 0.0f);
 
@@ -86,7 +86,7 @@ TEST_F(Pause, PauseButtonStopsThenResumesWithASoundEachTime) {
 TEST_F(Pause, BackKeyHeldStopsTheGameOnceSilentlyAndAgainAfterStayWhileStillHeld) {
     for (const char* key : {"escape", "e"}) {
         world->keys().press(key);
-        game.frames(10);
+        game.runFrames(10);
         EXPECT_EQ(world->time().scale, 0.0f) << key;
         EXPECT_THAT(screen(), ElementsAre(true, false, false, true)) << key;  // the icons are not touched
         EXPECT_EQ(sounds(), 0) << key;
@@ -103,28 +103,28 @@ TEST_F(Pause, BackKeyHeldStopsTheGameOnceSilentlyAndAgainAfterStayWhileStillHeld
         EXPECT_EQ(world->time().scale, 1.0f) << key;
         EXPECT_THAT(screen(), ElementsAre(true, false, false, false)) << key;
         EXPECT_EQ(sounds(), 2) << key;
-        trace.lines.clear();
+        game.trace.lines.clear();
     }
 }
 
 TEST_F(Pause, BackKeyDoesNothingWhilePausedByTheButton) {
     call("ButtonPressed");
     world->keys().tap("escape");
-    game.frames(2);
+    game.runFrames(2);
     EXPECT_THAT(screen(), ElementsAre(false, true, true, false));
     EXPECT_THAT(timeScales(), ElementsAre(0.0f));
 }
 
 TEST_F(Pause, PauseButtonDuringTheLeaveDialogRunsTheGameWithTheDialogStillOpen) {
     world->keys().tap("escape");
-    game.frames(1);
+    game.runFrames(1);
     call("ButtonPressed");
     EXPECT_EQ(world->time().scale, 1.0f);
     EXPECT_THAT(screen(), ElementsAre(true, false, false, true));
     // Running again, so the back key works again.
     call("NotExitPressed");
     world->keys().tap("e");
-    game.frames(1);
+    game.runFrames(1);
     EXPECT_EQ(world->time().scale, 0.0f);
     EXPECT_TRUE(shown("LeaveDialog"));
 }
@@ -135,37 +135,35 @@ TEST_F(Pause, LeavingFromEitherStopRunsTimeAgainBeforeTheTitleLoads) {
         bool backKey;
     };
     for (const Case c : {Case{"pause button", false}, Case{"back key", true}}) {
-        TestGame g;
-        MemoryTrace t;
+        SceneFixture g;
         g.templ("Click", R"({"name": "Click", "components": [{"type": "AudioSource"}]})");
         g.scene("Stage", R"([{"name": "Dialog", "active": false}, {"name": "Pauser", "components": [{"type": "GamePaused",
             "pausDia": "Dialog", "backButton": "Dialog", "SFX_ButtonPress": "Click"}]}])");
         g.scene("Title", "[]");
-        g.game().setTrace(&t);
         World& w = g.start("Stage");
-        g.frames(1);
-        Behaviour& pauser = behaviourOn(w, "Pauser", "GamePaused");
+        g.runFrames(1);
+        Behaviour& pauser = g.behaviourOn<GamePaused>("Pauser");
         if (c.backKey) {
             w.keys().tap("escape");
-            g.frames(1);
+            g.runFrames(1);
         } else {
             w.invoke(pauser, "ButtonPressed");
         }
         ASSERT_EQ(w.time().scale, 0.0f) << c.how;
         w.invoke(pauser, "ExitPressed");
-        g.frames(1);
+        g.runFrames(1);
         EXPECT_EQ(w.sceneName(), "Title") << c.how;
         EXPECT_EQ(w.time().scale, 1.0f) << c.how;
         // Time runs again first, then the sound, then the load.
         std::vector<std::string> order;
-        for (const Json& e : t.lines)
+        for (const Json& e : g.trace.lines)
             if (e["ev"] == "timescale" || e["ev"] == "scene" || (e["ev"] == "create" && e["name"] == "Click"))
                 order.push_back(e["ev"].get<std::string>() + (e.contains("value") ? std::to_string(e["value"].get<int>()) : ""));
         const std::vector<std::string> expected = c.backKey
             ? std::vector<std::string>{"scene", "timescale0", "timescale1", "create", "scene"}
             : std::vector<std::string>{"scene", "create", "timescale0", "timescale1", "create", "scene"};
         EXPECT_EQ(order, expected) << c.how;
-        g.frames(30);
+        g.runFrames(30);
         EXPECT_GT(w.time().sinceSceneLoad, 0.0) << c.how;  // the title's clock runs
     }
 }

@@ -1,7 +1,7 @@
 // The loading scene's clock, scene buttons, and the title screen's buttons: leaderboard,
 // rate, privacy and quit.
 
-#include "tests/frontend/FrontendFixture.h"
+#include "tests/support/SceneFixture.h"
 
 #include "platform/AppServices.h"
 #include "platform/Registry.h"
@@ -27,7 +27,7 @@ TEST(ScreenMang, LoadingTextShowsFiveSecondsInOnlyWhenTheWaitIsLonger) {
     };
     const Case cases[] = {{3, false}, {4.9f, false}, {5.5f, true}, {7, true}};
     for (const Case& c : cases) {
-        TestGame game;
+        SceneFixture game;
         game.scene("Loading", R"([
             {"name": "LoadingText", "components": [{"type": "Text", "text": "LOADING..."}]},
             {"name": "Clock", "components": [{"type": "ScreenMang", "time": )" + std::to_string(c.wait) +
@@ -37,12 +37,12 @@ TEST(ScreenMang, LoadingTextShowsFiveSecondsInOnlyWhenTheWaitIsLonger) {
         std::optional<double> shownAt, loadedAt;
         bool hiddenAfterShowing = false;
         for (int f = 0; f < 10 * 60 && !loadedAt; ++f) {
-            game.frames(1);
+            game.runFrames(1);
             if (world.sceneName() == "Title") {
                 loadedAt = world.time().now;
                 break;
             }
-            const bool on = named(world, "LoadingText").activeSelf();
+            const bool on = game.on("LoadingText");
             if (on && !shownAt) shownAt = world.time().now;
             if (!on && shownAt) hiddenAfterShowing = true;
         }
@@ -67,44 +67,42 @@ protected:
             {"type": "Button", "onPress": {"object": "Go", "behaviour": "LoadScreen", "operation": "loadScene"}},
             {"type": "LoadScreen", "sceneName": "Next", "SFX_PressedButton": "Click"}]}])");
         game.scene("Next", "[]");
-        game.game().setTrace(&trace);
     }
-    TestGame game;
-    MemoryTrace trace;
+    SceneFixture game;
 };
 
 TEST_F(SceneButton, PressLoadsThreeQuartersOfASecondLaterAndASecondPressDoesNotLoadAgain) {
     World& world = game.start("Menu");
-    game.frames(1);
-    tap(game, "Go");
+    game.runFrames(1);
+    game.tap("Go");
     const double pressedAt = world.time().now;
-    EXPECT_EQ(countNamed(world, "Click"), 1);
-    runFor(game, 0.4);
-    tap(game, "Go");  // within the 0.75 s: sound, animation and another load again
-    EXPECT_EQ(countNamed(world, "Click"), 2);
+    EXPECT_EQ(game.countNamed("Click"), 1);
+    game.runSeconds(0.4);
+    game.tap("Go");  // within the 0.75 s: sound, animation and another load again
+    EXPECT_EQ(game.countNamed("Click"), 2);
     EXPECT_EQ(std::count(world.logLines().begin(), world.logLines().end(), "Pressed"), 2);
 
     std::optional<double> loadedAt;
     for (int f = 0; f < 120; ++f) {
-        game.frames(1);
+        game.runFrames(1);
         if (!loadedAt && world.sceneName() == "Next") loadedAt = world.time().now;
     }
     ASSERT_TRUE(loadedAt);
     EXPECT_NEAR(*loadedAt - pressedAt, 0.75, 1.5 * kFrame);
     // The first load took the button and its second call with it: one load in all.
     std::vector<std::string> scenes;
-    for (const Json& e : eventsOf(trace, "scene")) scenes.push_back(e["name"]);
+    for (const Json& e : game.events("scene")) scenes.push_back(e["name"]);
     EXPECT_THAT(scenes, ElementsAre("Menu", "Next"));
 }
 
 TEST_F(SceneButton, SwellStartsFromWhereverTheSquashStood) {
     World& world = game.start("Menu");
-    game.frames(1);
-    tap(game, "Go");
-    const SceneObject& button = named(world, "Go");
+    game.runFrames(1);
+    game.tap("Go");
+    const SceneObject& button = game.find("Go");
     float lowest = 1;
     for (int f = 0; f < 36; ++f) {  // 0.6 s: both tweens are over, the load is not due yet
-        game.frames(1);
+        game.runFrames(1);
         lowest = std::min(lowest, button.localScale().x);
     }
     // The squash eases out towards 0.8 over 0.2 s (1 - 2^(-10 t/0.2)) and is cut off about
@@ -120,22 +118,22 @@ TEST_F(SceneButton, SwellStartsFromWhereverTheSquashStood) {
 // ----- Title screen -----
 
 TEST(TitleScr, AsksForSixHundredFramesASecond) {
-    TestGame game;
+    SceneFixture game;
     game.scene("Title", R"([{"name": "Screen", "components": [{"type": "TitleScr"}]}])");
     World& world = game.start("Title");
-    game.frames(1);
+    game.runFrames(1);
     EXPECT_EQ(world.app().targetFrameRate(), 600);
 }
 
 TEST(LeaveApp, QuitButtonQuitsTheApplication) {
-    TestGame game;
+    SceneFixture game;
     game.scene("Title", R"([{"name": "Quit", "components": [{"type": "UiRect"},
         {"type": "Button", "onPress": {"object": "Quit", "behaviour": "LeaveApp", "operation": "leave"}},
         {"type": "LeaveApp"}]}])");
     World& world = game.start("Title");
-    game.frames(1);
+    game.runFrames(1);
     EXPECT_FALSE(world.quitRequested());
-    tap(game, "Quit");
+    game.tap("Quit");
     EXPECT_TRUE(world.quitRequested());
 }
 
@@ -153,16 +151,14 @@ TEST(Private, OpensOnlyWebAddresses) {
         {"", false},
     };
     for (const Case& c : cases) {
-        TestGame game;
-        MemoryTrace trace;
-        game.game().setTrace(&trace);
+        SceneFixture game;
         game.scene("Title", R"([{"name": "Privacy", "components": [{"type": "UiRect"},
             {"type": "Button", "onPress": {"object": "Privacy", "behaviour": "Private", "operation": "openPrivacyLink"}},
             {"type": "Private", "privacyUrl": ")" + std::string(c.address) + R"("}]}])");
         World& world = game.start("Title");
-        game.frames(1);
-        tap(game, "Privacy");
-        const auto urls = eventsOf(trace, "url");
+        game.runFrames(1);
+        game.tap("Privacy");
+        const auto urls = game.events("url");
         if (c.opened) {
             ASSERT_EQ(urls.size(), 1u) << c.address;
             EXPECT_EQ(urls[0]["address"], c.address);
@@ -176,7 +172,7 @@ TEST(Private, OpensOnlyWebAddresses) {
 
 // ----- Rate prompt -----
 
-void writeRateScene(TestGame& game) {
+void writeRateScene(SceneFixture& game) {
     game.templ("Click", R"({"name": "Click", "components": [{"type": "AudioSource"}]})");
     game.scene("Title", R"([{"name": "Rate", "components": [{"type": "UiRect"},
         {"type": "Button", "onPress": {"object": "Rate", "behaviour": "RateButton", "operation": "buttonPress"}},
@@ -190,23 +186,23 @@ TEST(RateButton, PulsesOnlyWhileNeverPressed) {
     };
     const Case cases[] = {{std::nullopt, true}, {0, true}, {1, false}, {2, false}, {-1, false}};
     for (const Case& c : cases) {
-        TestGame game;
+        SceneFixture game;
         writeRateScene(game);
-        if (c.stored) game.game().prefs->setInt("PlayCounter", *c.stored);
-        World& world = game.start("Title");
+        if (c.stored) game.session().prefs->setInt("PlayCounter", *c.stored);
+        game.start("Title");
         const std::string label = c.stored ? std::to_string(*c.stored) : "none";
-        const SceneObject& rate = named(world, "Rate");
-        game.frames(42);  // 0.7 s into the pulse
+        const SceneObject& rate = game.find("Rate");
+        game.runFrames(42);  // 0.7 s into the pulse
         if (!c.pulses) {
             EXPECT_EQ(rate.localScale(), (Vec3{1, 1, 1})) << label;
-            EXPECT_EQ(game.session->tweens.count(rate), 0) << label;
+            EXPECT_EQ(game.session().tweens.count(rate), 0) << label;
             continue;
         }
         EXPECT_NEAR(rate.localScale().x, 1.03f, 0.0015f) << label;  // 3 % bigger, linearly over 0.7 s
         EXPECT_NEAR(rate.localScale().y, 1.03f, 0.0015f) << label;
-        game.frames(42);
+        game.runFrames(42);
         EXPECT_NEAR(rate.localScale().x, 1.0f, 0.0015f) << label;  // and back
-        game.frames(21);
+        game.runFrames(21);
         EXPECT_NEAR(rate.localScale().x, 1.015f, 0.0015f) << label;  // and on again
     }
 }
@@ -215,37 +211,35 @@ class RatePrompt : public ::testing::Test {
 protected:
     void SetUp() override {
         writeRateScene(game);
-        game.game().setTrace(&trace);
     }
-    int pulses(World& world) { return game.session->tweens.count(named(world, "Rate")); }
-    TestGame game;
-    MemoryTrace trace;
+    int pulses() { return game.session().tweens.count(game.find("Rate")); }
+    SceneFixture game;
 };
 
 TEST_F(RatePrompt, EveryPressOpensTheStorePageASecondLaterAndSetsTheFlagOnly) {
     World& world = game.start("Title");
-    game.frames(1);
-    tap(game, "Rate");
+    game.runFrames(1);
+    game.tap("Rate");
     EXPECT_EQ(world.prefs().getInt("PlayCounter"), 1);
-    EXPECT_EQ(countNamed(world, "Click"), 1);
-    EXPECT_EQ(pulses(world), 1);  // the running pulse is not stopped by the press
-    runFor(game, 0.9);
-    EXPECT_TRUE(eventsOf(trace, "url").empty());
-    runFor(game, 0.15);
-    ASSERT_EQ(eventsOf(trace, "url").size(), 1u);
-    EXPECT_EQ(eventsOf(trace, "url")[0]["address"], "https://hopshot.example/store");
+    EXPECT_EQ(game.countNamed("Click"), 1);
+    EXPECT_EQ(pulses(), 1);  // the running pulse is not stopped by the press
+    game.runSeconds(0.9);
+    EXPECT_TRUE(game.events("url").empty());
+    game.runSeconds(0.15);
+    ASSERT_EQ(game.events("url").size(), 1u);
+    EXPECT_EQ(game.events("url")[0]["address"], "https://hopshot.example/store");
 
-    tap(game, "Rate");
-    runFor(game, 1.1);
-    EXPECT_EQ(eventsOf(trace, "url").size(), 2u);
+    game.tap("Rate");
+    game.runSeconds(1.1);
+    EXPECT_EQ(game.events("url").size(), 2u);
     EXPECT_EQ(world.prefs().getInt("PlayCounter"), 1);  // a flag, not a count
-    for (const Json& e : eventsOf(trace, "prefs")) EXPECT_EQ(e["value"], 1);
+    for (const Json& e : game.events("prefs")) EXPECT_EQ(e["value"], 1);
 
     // Back on the title, the button no longer pulses.
     world.loadScene("Title");
-    game.frames(3);
-    EXPECT_EQ(pulses(world), 0);
-    EXPECT_EQ(named(world, "Rate").localScale(), (Vec3{1, 1, 1}));
+    game.runFrames(3);
+    EXPECT_EQ(pulses(), 0);
+    EXPECT_EQ(game.find("Rate").localScale(), (Vec3{1, 1, 1}));
 }
 
 // ----- Leaderboard button -----
@@ -270,31 +264,31 @@ constexpr const char* kLeaderboardButton = R"({"name": "Board", "components": [{
     {"type": "TitScrnMgr"}]})";
 
 TEST(TitScrnMgr, WithoutTheLeaderboardObjectThePressDoesNothing) {
-    TestGame game;
+    SceneFixture game;
     game.scene("Title", std::string("[") + kLeaderboardButton + "]");
     World& world = game.start("Title");
-    game.frames(1);
-    tap(game, "Board");
-    tap(game, "Board");
+    game.runFrames(1);
+    game.tap("Board");
+    game.tap("Board");
     EXPECT_TRUE(world.logLines().empty());
     EXPECT_EQ(world.sceneName(), "Title");
 }
 
 TEST(TitScrnMgr, SignedOutAPressOnlySignsInAndOnceSignedInItOpensTheLeaderboard) {
-    TestGame game;
-    Registry& registry = game.game().registry;
+    SceneFixture game;
+    Registry& registry = game.registry();
     if (registry.find("Nw_Googldrbrd")) GTEST_SKIP() << "the leaderboard behaviour itself is in the game";
     registry.add<LeaderboardDouble>();
     game.scene("Title", std::string("[") + kLeaderboardButton +
                             R"(, {"name": "Services", "tag": "MyLBObj", "components": [{"type": "Nw_Googldrbrd"}]}])");
-    World& world = game.start("Title");
-    auto& leaderboard = static_cast<LeaderboardDouble&>(behaviourOn(world, "Services", "Nw_Googldrbrd"));
-    game.frames(1);
-    tap(game, "Board");
+    game.start("Title");
+    auto& leaderboard = game.behaviourOn<LeaderboardDouble>("Services");
+    game.runFrames(1);
+    game.tap("Board");
     EXPECT_EQ(leaderboard.logins, 1);
     EXPECT_EQ(leaderboard.screens, 0);
     leaderboard.isConncted = true;  // the sign-in went through
-    tap(game, "Board");
+    game.tap("Board");
     EXPECT_EQ(leaderboard.logins, 1);
     EXPECT_EQ(leaderboard.screens, 1);
 }

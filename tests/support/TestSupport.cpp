@@ -84,36 +84,4 @@ void TempFolder::write(const std::string& relative, const std::string& text) con
     out << text;
 }
 
-TestGame::TestGame() = default;
-
-void TestGame::scene(const std::string& name, const std::string& objectsJson) const {
-    folder.write("scenes/" + name + ".json", "{\"scene\": \"" + name + "\", \"objects\": " + objectsJson + "}\n");
-}
-
-void TestGame::templ(const std::string& name, const std::string& objectJson) const {
-    folder.write("templates/" + name + ".json", "{\"template\": \"" + name + "\", \"object\": " + objectJson + "}\n");
-}
-
-Session& TestGame::game(uint64_t seed) {
-    if (!session) {
-        SessionOptions options;
-        options.builtInContent = false;
-        options.contentFolders.push_back(folder.path());
-        options.world.seed = seed;
-        options.world.echoLog = false;
-        session = std::make_unique<Session>(options);
-    }
-    return *session;
-}
-
-World& TestGame::start(const std::string& sceneName) {
-    game().content.rescan();  // pick up the files the test wrote
-    session->world->start(sceneName);
-    return *session->world;
-}
-
-void TestGame::frames(int count, float dt) {
-    for (int i = 0; i < count; ++i) session->world->runFrame(dt);
-}
-
 }  // namespace hop::test

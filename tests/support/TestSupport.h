@@ -1,7 +1,5 @@
 #pragma once
-// Shared fixtures for the tests: a throw-away content folder and a session built on it.
-
-#include "app/Session.h"
+// Shared helpers for the tests: runs of the hopshot binary, files, and a throw-away folder.
 
 #include <chrono>
 #include <filesystem>
@@ -43,25 +41,6 @@ public:
 
 private:
     std::filesystem::path path_;
-};
-
-/// A content folder of scenes and templates written by a test, and a session that runs it
-/// (without the built-in content, with preferences in memory).
-class TestGame {
-public:
-    TestGame();
-    void scene(const std::string& name, const std::string& objectsJson) const;
-    void templ(const std::string& name, const std::string& objectJson) const;
-    void file(const std::string& relative, const std::string& text) const { folder.write(relative, text); }
-    /// The session, built on first use; register test types on its registry before start().
-    Session& game(uint64_t seed = 1);
-    /// Loads `sceneName` into the session.
-    World& start(const std::string& sceneName);
-    World& world() { return *game().world; }
-    void frames(int count, float dt = 1.0f / 60.0f);
-
-    TempFolder folder;
-    std::unique_ptr<Session> session;
 };
 
 }  // namespace hop::test
