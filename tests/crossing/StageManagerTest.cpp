@@ -129,20 +129,42 @@ TEST_F(StageManager, ChkLivesShowsTheSpareLivesAndSchedulesTheFrogOrEndsTheGame)
 }
 
 TEST_F(StageManager, TwoDeathsInOneStepCostOneLife) {
-    writeStage(g, "Stage");
-    g.start("Stage");
-    ASSERT_EQ(framesUntilFrog(), 9);
-    g.runFrames(1);
-    // Two deadly objects touched in the same physics step both raise the flag.
-    AppManager::isDead = true;
-    AppManager::isDead = true;
-    g.world().destroy(*g.world().findFirstByTag("Player"));
-    g.runFrames(1);
+    // The frog lands on its row between a car and a truck whose trigger areas both overlap it,
+    // so the physics step reports two deaths before the stage manager's frame step runs.
+    g.templ("Crash", R"({"name": "Crash"})");
+    g.templ("Splat", R"({"name": "Splat"})");
+    g.templ("RoadFrog", R"({"name": "RoadFrog", "tag": "Player", "components": [
+        {"type": "Body", "gravityScale": 0}, {"type": "Collider", "shape": "box", "size": [0.8, 0.8], "trigger": true},
+        {"type": "FroggyControl", "SFX_Crash": "Crash", "DeathAnim_Road": "Splat"}]})");
+    g.scene("Road", R"([
+        {"name": "Manager", "components": [{"type": "AppManager", "tmpl_Froggy": "RoadFrog", "FroggySpnPos": "Spawn",
+          "firstStge": true, "UI_Life0": "Life0", "UI_Life1": "Life1", "UI_Life2": "Life2"}]},
+        {"name": "Spawn", "position": [1, -3]},
+        {"name": "Bottom", "tag": "BottomReference", "position": [0, -6]},
+        {"name": "Top", "tag": "TopReference", "position": [0, 6]},
+        {"name": "Life0"}, {"name": "Life1"}, {"name": "Life2"},
+        {"name": "Car", "tag": "Kill", "position": [0.6, -6], "components": [
+          {"type": "Collider", "size": [1, 0.6], "trigger": true}]},
+        {"name": "Truck", "tag": "RoadKill", "position": [1.4, -6], "components": [
+          {"type": "Collider", "size": [1, 0.6], "trigger": true}]}
+    ])");
+    g.start("Road");
+    ASSERT_GT(framesUntilFrog(), 0);
+    while (g.creations("Crash").empty() && g.now() < 10) g.runFrames(1);
+    const auto crashes = g.creations("Crash");
+    ASSERT_EQ(crashes.size(), 2u) << "both deadly objects reached the frog";
+    EXPECT_EQ(crashes[0]["f"], crashes[1]["f"]) << "in one frame";
+    EXPECT_EQ(g.count("RoadFrog"), 0);
     EXPECT_EQ(AppManager::lfeCount, 3);
     EXPECT_THAT(icons(), ElementsAre("on", "on", "off"));
+
+    // The road clears; one frog follows, and no further life goes.
+    g.world().destroy(g.find("Car"));
+    g.world().destroy(g.find("Truck"));
     g.runFrames(20);
     EXPECT_EQ(AppManager::lfeCount, 3);
-    EXPECT_EQ(g.count("Frog"), 1);
+    EXPECT_EQ(g.count("RoadFrog"), 1);
+    EXPECT_EQ(g.creations("RoadFrog").size(), 2u);
 }
 
 TEST_F(StageManager, ADeathAndAHomeInOneFrameTakeALifeCountTheHomeAndMakeOneFrog) {
