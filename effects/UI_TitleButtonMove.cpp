@@ -6,8 +6,11 @@
 
 namespace hop {
 
+// Without its marker the button stays where the scene put it.
 void UI_TitleButtonMove::start() {
-    const Vec3 target = buttonPosition->position();
+    const SceneObject* marker = buttonPosition.get();
+    if (!marker) return;
+    const Vec3 target = marker->position();
     engine().tweens().moveTo(object(), {{"x", target.x}, {"y", target.y}, {"time", moveTime},
                                         {"easetype", "easeOutBack"}, {"delay", delay}});
 }
