@@ -10,8 +10,6 @@
 
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace hop::test {
 namespace {
@@ -30,13 +28,6 @@ protected:
         const ProcessResult r = runHopshot(std::move(args), scratch.path());
         err = r.err;
         return r.status;
-    }
-
-    std::vector<Json> readTrace(const std::filesystem::path& file) {
-        std::vector<Json> events;
-        std::istringstream lines(readFile(file));
-        for (std::string line; std::getline(lines, line);) events.push_back(Json::parse(line));
-        return events;
     }
 
     static const Json* objectNamed(const Json& state, const std::string& name) {

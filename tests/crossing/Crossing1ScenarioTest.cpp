@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -46,9 +45,7 @@ protected:
                                        (folder.path() / "input.txt").string(), "--trace", trace.string()},
                                       folder.path()).status;
         ASSERT_EQ(status, 0);
-        std::ifstream in(trace);
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) events.push_back(Json::parse(line));
+        events = readTrace(trace);
     }
 
     std::vector<Json> all(const std::string& ev) const {

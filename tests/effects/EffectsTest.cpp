@@ -44,7 +44,7 @@ TEST_F(Effects, NewTraleDropsOnlyOnceTheTimeExceedsTheInterval) {
         g.templ("Piece", R"({"name": "Piece"})");
         g.scene("S", R"([{"name": "Shot", "position": [1, 2], "components": [{"type": "NewTrale", "pref_Trale": "Piece",
                          "Inter": )" + std::to_string(c.interval) + "}]}]");
-        World& world = g.start("S");
+        g.start("S");
         g.runFrames(c.frames, c.dt);
         EXPECT_EQ(g.countNamed("Piece"), c.expected) << c.interval << " " << c.dt << " x" << c.frames;
     }
@@ -61,7 +61,7 @@ TEST_F(Effects, NewTraleDropsNothingWhilePaused) {
 TEST_F(Effects, TrailDotsOfAnUnmarkedShotVanishAtOnce) {
     game.scene("S", R"([{"name": "Shot", "components": [{"type": "TrailEffect", "Tmpl_TrailObject": "Dot",
                          "color0": "#ff0000", "color1": "#ff0000", "color2": "#ff0000"}]}])");
-    World& world = game.start("S");
+    game.start("S");
     game.runFrames(1);
     ASSERT_EQ(game.countNamed("Dot"), 1);
     game.runFrames(1);  // the first dot is gone 0.001 s after it was made; a new one stands
@@ -75,7 +75,7 @@ TEST_F(Effects, TrailDotsOfAnUnmarkedShotVanishAtOnce) {
 TEST_F(Effects, PlayerShotDotsTakeAColourOfTheThreeAndFadeWithinTheirRange) {
     game.scene("S", R"([{"name": "Shot", "components": [{"type": "TrailEffect", "Tmpl_TrailObject": "Dot",
                          "isPlayerFire": true, "color0": "#ff0000", "color1": "#00ff00", "color2": "#0000ff"}]}])");
-    World& world = game.start("S");
+    game.start("S");
     std::set<std::string> colours;
     int most = 0;
     for (int i = 0; i < 120; ++i) {
@@ -98,7 +98,7 @@ TEST_F(Effects, BurstMakesItsPiecesWithinTheDrawRangesAndThenOnlyShrinks) {
         "tmpl_ExplosionParticle0": "Piece", "tmpl_ExplosionParticle1": "Piece1", "particleCount": 40,
         "minimumSize": 0.5, "maximumSize": 0.8, "minimumMovementSpeed": 2, "maximumMovementSpeed": 4,
         "SFX_Tmpl": "Boom"}]}])");
-    World& world = game.start("S");
+    game.start("S");
     game.runFrames(1);
     const auto pieces = game.allNamed("Piece");
     ASSERT_EQ(pieces.size(), 40u);
@@ -126,7 +126,7 @@ TEST_F(Effects, BurstMakesItsPiecesWithinTheDrawRangesAndThenOnlyShrinks) {
 TEST_F(Effects, BurstWithNoPiecesIsASoundOnly) {
     game.scene("S", R"([{"name": "Burst", "components": [{"type": "ExplosionObject",
         "tmpl_ExplosionParticle0": "Piece", "tmpl_ExplosionParticle1": "Piece", "particleCount": -2, "SFX_Tmpl": "Boom"}]}])");
-    World& world = game.start("S");
+    game.start("S");
     game.runFrames(3);
     EXPECT_EQ(game.countNamed("Piece"), 0);
     EXPECT_EQ(game.countNamed("Boom"), 1);

@@ -94,7 +94,7 @@ TEST_F(WorldTest, DelayZeroScheduledByADelayedCallWaitsForTheNextFrame) {
 
 TEST_F(WorldTest, DueCallsRunByDueTimeThenBySchedulingOrder) {
     game.scene("S", R"([{"name": "A", "components": [{"type": "Probe"}]}])");
-    World& world = game.start("S");
+    game.start("S");
     Probe& a = game.behaviourOn<Probe>("A");
     a.onFrame = [](Probe& p) {
         if (p.engine().time().frame != 1) return;

@@ -58,6 +58,14 @@ std::string readFile(const std::filesystem::path& file) {
     return text.str();
 }
 
+std::vector<nlohmann::json> readTrace(const std::filesystem::path& file) {
+    std::vector<nlohmann::json> events;
+    std::istringstream lines(readFile(file));
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) events.push_back(nlohmann::json::parse(line));
+    return events;
+}
+
 TempFolder::TempFolder() {
     std::random_device seed;
     const auto base = std::filesystem::temp_directory_path();

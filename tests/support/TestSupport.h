@@ -1,6 +1,8 @@
 #pragma once
 // Shared helpers for the tests: runs of the hopshot binary, files, and a throw-away folder.
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -27,6 +29,9 @@ std::vector<std::string> headlessFixtureArgs(const std::filesystem::path& conten
 
 /// The whole file as text; empty when it cannot be read.
 std::string readFile(const std::filesystem::path& file);
+
+/// The events of a trace file a run wrote, one JSON object a line, in order.
+std::vector<nlohmann::json> readTrace(const std::filesystem::path& file);
 
 /// A temporary folder that is removed with the object.
 class TempFolder {
