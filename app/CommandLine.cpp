@@ -8,11 +8,15 @@ namespace hop {
 const char* const kUsage =
     "usage:\n"
     "  hopshot [--scene NAME] [--window WxH | --fullscreen] [--no-vsync] [--data-dir DIR] [--content DIR] [--seed N]\n"
+    "          [--ads PROVIDER] [--gameservices PROVIDER]\n"
     "  hopshot --headless [--scene NAME] (--frames N | --seconds S) [--dt SECONDS] [--seed N]\n"
     "          [--input FILE] [--trace FILE] [--dump-state FILE|-] [--screenshot FILE@SECONDS]...\n"
-    "          [--data-dir DIR] [--content DIR]\n"
+    "          [--data-dir DIR] [--content DIR] [--ads PROVIDER] [--gameservices PROVIDER]\n"
     "  hopshot --describe\n"
-    "  hopshot --check-content [DIR]\n";
+    "  hopshot --check-content [DIR]\n"
+    "\n"
+    "  --ads PROVIDER           the advertising network: none (a device without one; the default)\n"
+    "  --gameservices PROVIDER  the leaderboard's game services: none (a device without them; the default)\n";
 
 namespace {
 
@@ -85,7 +89,21 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (c.windowWidth <= 0 || c.windowHeight <= 0) throw UsageError("--window sizes must be positive");
         } else if (a == "--fullscreen") c.fullscreen = true;
         else if (a == "--no-vsync") c.vsync = false;
-        else throw UsageError("unknown argument '" + a + "'");
+        else if (a == "--ads") {
+            const std::string& v = value();
+            const auto provider = advertisingProviderNamed(v);
+            if (!provider)
+                throw UsageError("--ads: '" + v + "' is no advertising provider (one of: " +
+                                 std::string(kAdvertisingProviderNames) + ")");
+            c.ads = *provider;
+        } else if (a == "--gameservices") {
+            const std::string& v = value();
+            const auto provider = gameServicesProviderNamed(v);
+            if (!provider)
+                throw UsageError("--gameservices: '" + v + "' is no game-services provider (one of: " +
+                                 std::string(kGameServicesProviderNames) + ")");
+            c.gameServices = *provider;
+        } else throw UsageError("unknown argument '" + a + "'");
     }
     if (c.mode == CommandLine::Mode::Help) return c;
     if (describe + check + headless > 1) throw UsageError("--headless, --describe and --check-content go alone");

@@ -1,6 +1,8 @@
 #pragma once
 // The command line of `hopshot`.
 
+#include "engine/services/Providers.h"
+
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -28,6 +30,8 @@ struct CommandLine {
     int windowWidth = 0, windowHeight = 0;
     bool fullscreen = false;
     bool vsync = true;
+    AdvertisingProvider ads = AdvertisingProvider::None;
+    GameServicesProvider gameServices = GameServicesProvider::None;
 };
 
 struct UsageError : std::runtime_error {

@@ -6,6 +6,7 @@
 #include "frontend/Registry.h"
 #include "platform/Components.h"
 #include "platform/Registry.h"
+#include "services/Registry.h"
 
 #include <SDL.h>
 
@@ -14,6 +15,7 @@ namespace hop {
 void registerEverything(Registry& registry) {
     registerEngineComponents(registry);
     registerEffects(registry);
+    registerServices(registry);
     registerDemo(registry);
     registerCrossing(registry);
     registerFrontend(registry);

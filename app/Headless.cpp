@@ -123,6 +123,8 @@ int runHeadless(const CommandLine& c, std::ostream& out, std::ostream& err) {
     for (const auto& dir : c.contentDirs) options.contentFolders.emplace_back(dir);
     options.dataDir = c.dataDir.empty() ? defaultDataFolder() : std::filesystem::path(c.dataDir);
     options.world.seed = c.seed;
+    options.ads = c.ads;
+    options.gameServices = c.gameServices;
     Session session(options);
     World& world = *session.world;
 

@@ -32,6 +32,8 @@ Session::Session(SessionOptions options) {
         prefs = std::move(store);
     }
     world = std::make_unique<World>(content, *prefs, options.world);
+    world->services().use(options.ads);
+    world->services().use(options.gameServices);
     world->addSystem(pointer);
     world->addSystem(animator);
     physics = std::make_unique<PhysicsSystem>(world->options());

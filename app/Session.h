@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/input/Pointer.h"
 #include "engine/headless/Trace.h"
+#include "engine/services/Providers.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/scene/World.h"
 #include "platform/Registry.h"
@@ -24,6 +25,8 @@ struct SessionOptions {
     /// Where preferences live; empty keeps them in memory only.
     std::filesystem::path dataDir;
     WorldOptions world;
+    AdvertisingProvider ads = AdvertisingProvider::None;
+    GameServicesProvider gameServices = GameServicesProvider::None;
 };
 
 class Session {

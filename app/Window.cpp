@@ -85,6 +85,8 @@ int WindowedGame::loadFirstScene() {
     options.world.seed = command_.seedGiven ? command_.seed : static_cast<uint64_t>(SDL_GetPerformanceCounter());
     options.world.platform = thisPlatform();
     options.world.openUrl = [](const std::string& address) { SDL_OpenURL(address.c_str()); };
+    options.ads = command_.ads;
+    options.gameServices = command_.gameServices;
     session_ = std::make_unique<Session>(options);
     World& world = *session_->world;
 

@@ -1,9 +1,13 @@
 #include "crossing/AppManager.h"
 
 #include "crossing/SceneHelpers.h"
+#include "crossing/UI_TextManager.h"
 #include "platform/AppServices.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
+#include "services/LeaderboardIds.h"
+#include "services/MyInterstitAds.h"
+#include "services/Nw_Googldrbrd.h"
 
 namespace hop {
 
@@ -111,7 +115,9 @@ void AppManager::gameOver() {
     isPlaying = false;
     switchObject(GO_Display, true);
     schedule("showAnAdvert", 2.0f);  // whatever canPlayAds says
-    reportScore();
+    if (SceneObject* board = LBObj.get())
+        if (auto* leaderboard = board->get<Nw_Googldrbrd>())
+            leaderboard->ReportScre(UI_TextManager::presentScore, LeaderboardIds::leaderboard_quibbetz_rank);
 }
 
 // There is never a second frog: overlapping schedules (a death and a home in one frame)
@@ -126,22 +132,12 @@ void AppManager::loadNxtStge() { engine().loadScene(nxtStgeString.name); }
 
 void AppManager::showAnAdvert() {
     if (SceneObject* ads = adObj.get())
-        if (Behaviour* b = crossing::behaviourNamed(*ads, "MyInterstitAds")) b->invoke("ShowAd");
+        if (auto* advert = ads->get<MyInterstitAds>()) advert->ShowAd();
 }
 
 void AppManager::ShwLB() {
     if (SceneObject* board = LBObj.get())
-        if (Behaviour* b = crossing::behaviourNamed(*board, "Nw_Googldrbrd")) b->invoke("ShowLederboard");
-}
-
-// Leaderboard seam. At game over the score goes to the leaderboard behaviour on the object
-// tagged "MyLBObj": Nw_Googldrbrd::ReportScre(UI_TextManager::presentScore,
-// LeaderboardIds::leaderboard_quibbetz_rank). ReportScre takes arguments, so it cannot be
-// reached by name like ShowAd; the call goes here once that behaviour exists. Until then a
-// game without the object skips the report, as it always will.
-void AppManager::reportScore() {
-    SceneObject* board = LBObj.get();
-    if (!board) return;
+        if (auto* leaderboard = board->get<Nw_Googldrbrd>()) leaderboard->ShowLederboard();
 }
 
 void AppManager::describe(Describe<AppManager>& d) {

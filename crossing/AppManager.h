@@ -49,7 +49,6 @@ public:
 
 private:
     void gameOver();
-    void reportScore();
 
     int32_t targetCounter = 0;
     ObjectRef adObj;

@@ -3,7 +3,6 @@
 // name. A setting the scene data left empty is a fault of the data; these keep such a fault
 // from taking the game down with it.
 
-#include "platform/Behaviour.h"
 #include "platform/Components.h"
 #include "platform/Find.h"
 #include "platform/Math.h"
@@ -11,7 +10,6 @@
 #include "platform/SceneObject.h"
 
 #include <string>
-#include <string_view>
 
 namespace hop::crossing {
 
@@ -36,13 +34,6 @@ inline Collider* boxTriggerOf(const SceneObject& object) {
     const auto isBoxTrigger = [](const Collider& c) { return c.trigger && c.shape == ColliderShape::Box; };
     if (Collider* box = findComponent<Collider>(object, isBoxTrigger)) return box;
     return object.get<Collider>();
-}
-
-/// The behaviour of the named type on the object, or null.
-inline Behaviour* behaviourNamed(const SceneObject& object, std::string_view typeName) {
-    for (const auto& c : object.components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->description().name == typeName) return b;
-    return nullptr;
 }
 
 }  // namespace hop::crossing

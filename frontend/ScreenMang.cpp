@@ -2,15 +2,15 @@
 
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
+#include "services/LeaderboardManager.h"
 
 namespace hop {
 
-// The game-centre sign-in that signInGameCenter asks for is made by the leaderboard service
-// (LeaderboardManager), which is not part of the game yet; the scene data keeps it false.
 void ScreenMang::start() {
     schedule("loadScene", time);
     if (SceneObject* text = TEXT_Loading.get()) text->setActive(false);
     schedule("loadingText", 5);
+    if (signInGameCenter) LeaderboardManager::AuthenticateToGameCenter();
 }
 
 void ScreenMang::loadingText() {

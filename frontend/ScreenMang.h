@@ -1,6 +1,7 @@
 #pragma once
 // The loading scene's clock: after a set time it loads the next scene. A "loading" text
-// appears 5 s after the start, so it only shows when the wait is longer than that.
+// appears 5 s after the start, so it only shows when the wait is longer than that. It can also
+// ask for the game-centre sign-in at start.
 
 #include "platform/Describe.h"
 

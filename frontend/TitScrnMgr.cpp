@@ -1,40 +1,25 @@
 #include "frontend/TitScrnMgr.h"
 
 #include "platform/Engine.h"
+#include "platform/GameServices.h"
 #include "platform/SceneObject.h"
+#include "services/Nw_Googldrbrd.h"
 
 namespace hop {
 
-namespace {
-// The leaderboard behaviour belongs to the online services. The title reaches it through its
-// description, by the names it declares (the flag isConncted, the operations LoginToGP and
-// ShowLederboard), so the title neither depends on that folder nor breaks without it.
-Behaviour* leaderboardOn(SceneObject* holder) {
-    if (!holder) return nullptr;
-    for (const auto& component : holder->components())
-        if (component->description().name == "Nw_Googldrbrd") return dynamic_cast<Behaviour*>(component.get());
-    return nullptr;
-}
-
-bool signedIn(const Behaviour& leaderboard) {
-    const SettingInfo* flag = leaderboard.description().findSetting("isConncted");
-    if (!flag) return false;
-    const Json value = flag->dump(leaderboard);
-    return value.is_boolean() && value.get<bool>();
-}
-}  // namespace
-
 void TitScrnMgr::start() { lb_Obj = engine().findFirstByTag("MyLBObj"); }
 
-// Signed in, the leaderboard's own ShowLederboard opens the screen (it is the one piece that
-// talks to the platform's leaderboard); signed out, only a sign-in starts.
+// Signed in, the press opens the platform's leaderboard screen; signed out, it only starts a
+// sign-in, and the player presses again once that has gone through.
 void TitScrnMgr::ShwLderBord() {
-    Behaviour* leaderboard = leaderboardOn(lb_Obj.get());
+    SceneObject* holder = lb_Obj.get();
+    if (!holder) return;
+    Nw_Googldrbrd* leaderboard = holder->get<Nw_Googldrbrd>();
     if (!leaderboard) return;
-    if (signedIn(*leaderboard))
-        leaderboard->invoke("ShowLederboard");
+    if (leaderboard->isConncted)
+        engine().gameServices().showLeaderboard();
     else
-        leaderboard->invoke("LoginToGP");
+        leaderboard->LoginToGP();
 }
 
 void TitScrnMgr::describe(Describe<TitScrnMgr>& d) {

@@ -17,6 +17,8 @@ class Keyboard;
 class Preferences;
 class AppServices;
 class TweenService;
+class Advertising;
+class GameServices;
 
 class Engine {
 public:
@@ -53,6 +55,10 @@ public:
     virtual Preferences& prefs() = 0;
     virtual AppServices& app() = 0;
     virtual TweenService& tweens() = 0;
+    /// The advertising network (platform/Advertising.h).
+    virtual Advertising& advertising() = 0;
+    /// The game-services leaderboard (platform/GameServices.h).
+    virtual GameServices& gameServices() = 0;
 };
 
 }  // namespace hop

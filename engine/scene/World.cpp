@@ -332,6 +332,7 @@ void World::runFrame(float realSeconds) {
     time_.now += time_.delta;
     time_.sinceSceneLoad += time_.delta;
 
+    services_.deliverAnswers();
     for (WorldSystem* s : systems_) s->onInput(*this);
     for (WorldSystem* s : systems_) s->onPhysics(*this, time_.delta);
     phases_.runStart();

@@ -8,6 +8,7 @@
 #include "engine/scene/ObjectBuilder.h"
 #include "engine/scene/Services.h"
 #include "engine/headless/Trace.h"
+#include "engine/services/ServicePorts.h"
 #include "engine/scene/WorldSystem.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -66,6 +67,8 @@ public:
     Preferences& prefs() override { return prefs_; }
     AppServices& app() override { return app_; }
     TweenService& tweens() override;
+    Advertising& advertising() override { return services_.advertising(); }
+    GameServices& gameServices() override { return services_.gameServices(); }
 
     // --- Running ---
     /// Loads the first scene at once. Throws LoadError when the scene is missing or broken.
@@ -77,6 +80,8 @@ public:
     // --- For engine systems, the runner and tests ---
     void addSystem(WorldSystem& system);
     void setTweenService(TweenService& tweens) { tweens_ = &tweens; }
+    /// The advertising and game-services providers; their answers arrive as each frame begins.
+    ServicePorts& services() { return services_; }
     void setTrace(TraceSink* trace) { trace_.setSink(trace); }
     KeyState& keys() { return keys_; }
     Content& content() { return content_; }
@@ -163,6 +168,7 @@ private:
     Time time_;
     TraceEvents trace_{time_};
     AppPlatform app_;
+    ServicePorts services_{time_, trace_};
     uint64_t nextId_ = 1;
     uint64_t nextSequence_ = 1;
     std::string sceneName_;
