@@ -6,8 +6,8 @@
 // at the start of a later frame, before that frame's input is read (the first point of the
 // frame loop), so a listener may do anything a behaviour's hooks may do. Answers keep coming
 // while the game is paused: they are the platform's, not the game clock's. A listener that is
-// a component of a scene object hears nothing once its object is gone; any other listener must
-// outlive the answers it waits for.
+// a component of a scene object hears nothing once its object is destroyed; any other listener
+// must outlive the answers it waits for.
 
 #include <string_view>
 

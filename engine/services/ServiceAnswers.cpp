@@ -25,7 +25,10 @@ void ServiceAnswers::deliverDue() {
     for (Pending& p : pending_) (p.due <= time_.frame ? due : later).push_back(std::move(p));
     pending_ = std::move(later);
     for (Pending& p : due) {
-        if (p.guarded && !p.owner.get()) continue;  // the listener went with its object
+        if (p.guarded) {
+            const SceneObject* owner = p.owner.get();
+            if (!owner || owner->isDestroyed()) continue;  // the listener goes with its object
+        }
         traceCall(p.event, p.answer);
         p.deliver();
     }

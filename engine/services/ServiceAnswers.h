@@ -56,7 +56,8 @@ public:
 
     /// Holds an answer for `afterFrames` frames (1: the next frame; less counts as 1). When it
     /// is delivered it is traced as `answer`, then `deliver` runs with the listener. A listener
-    /// that is a component of a scene object is dropped, untraced, once its object is gone.
+    /// that is a component of a scene object is dropped, untraced, once its object is gone or
+    /// marked for destruction.
     template <class Listener, class Deliver>
     void post(const char* event, Listener& listener, ServiceCall answer, Deliver deliver, int afterFrames = 1) {
         ObjectRef owner;

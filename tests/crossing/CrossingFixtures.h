@@ -1,12 +1,11 @@
 #pragma once
 // The scene fixture as the crossing tests run it: quarter-second frames, a log that must stay
-// free of refused requests, and stand-ins for the advert and leaderboard behaviours.
+// free of refused requests, and scripted advertising and game services.
 
 #include "tests/support/SceneFixture.h"
 
+#include "engine/services/ScriptedServices.h"
 #include "platform/Components.h"
-#include "platform/Describe.h"
-#include "platform/Registry.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,38 +16,26 @@ namespace hop::test {
 /// (10.00 on the clock, 15 s for a fly, 20 s for a snake) exactly.
 constexpr float kQuarter = 0.25f;
 
-/// Stands in for the advert behaviour on the object tagged "MyAdObj".
-struct AdsStandIn : Behaviour {
-    static inline int shown = 0;
-    void ShowAd() { ++shown; }
-    static void describe(Describe<AdsStandIn>& d) { d.name("MyInterstitAds").operation("ShowAd", &AdsStandIn::ShowAd); }
-};
-
-/// Stands in for the leaderboard behaviour on the object tagged "MyLBObj".
-struct LeaderboardStandIn : Behaviour {
-    static inline int opened = 0;
-    void ShowLederboard() { ++opened; }
-    static void describe(Describe<LeaderboardStandIn>& d) {
-        d.name("Nw_Googldrbrd").operation("ShowLederboard", &LeaderboardStandIn::ShowLederboard);
-    }
-};
-
-/// One crossing test game. Class-level state starts at its application-start values with each
-/// one (the session puts it back).
+/// One crossing test game, its advertising network and game services scripted. Class-level
+/// state starts at its application-start values with each one (the session puts it back).
 class CrossingGame : public SceneFixture {
 public:
     explicit CrossingGame(uint64_t seed = 1) : SceneFixture({.seed = seed, .step = kQuarter, .cleanLog = true}) {
-        Registry& types = registry();
-        standIns = !types.find("MyInterstitAds") && !types.find("Nw_Googldrbrd");
-        if (standIns) {
-            types.add<AdsStandIn>();
-            types.add<LeaderboardStandIn>();
-        }
-        AdsStandIn::shown = 0;
-        LeaderboardStandIn::opened = 0;
+        ServicePorts& services = world().services();
+        ads = &services.useAdvertising<ScriptedAdvertising>();
+        gameServices = &services.useGameServices<ScriptedGameServices>();
     }
 
-    bool standIns = false;
+    /// The game times at which the port ("ads" or "gameservices") was called with `op`.
+    std::vector<double> serviceCallTimes(const std::string& port, const std::string& op) const {
+        std::vector<double> out;
+        for (const Json& line : events(port))
+            if (line["op"] == op) out.push_back(line["t"].get<double>());
+        return out;
+    }
+
+    ScriptedAdvertising* ads = nullptr;
+    ScriptedGameServices* gameServices = nullptr;
 };
 
 class CrossingTest : public ::testing::Test {

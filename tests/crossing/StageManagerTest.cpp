@@ -33,16 +33,22 @@ void writeStage(const CrossingGame& g, const std::string& name, StageOptions o =
         {"name": "Clear", "active": false},
         {"name": "Life0", "active": )" + icon + R"(},
         {"name": "Life1", "active": )" + icon + R"(},
-        {"name": "Life2", "active": )" + icon + R"(})" + (g.standIns ? R"(,
+        {"name": "Life2", "active": )" + icon + R"(},
         {"name": "Ads", "tag": "MyAdObj", "components": [{"type": "MyInterstitAds"}]},
-        {"name": "Board", "tag": "MyLBObj", "components": [{"type": "Nw_Googldrbrd"}]})" : "") + R"(
+        {"name": "Board", "tag": "MyLBObj", "components": [{"type": "Nw_Googldrbrd"}]}
     ])");
 }
 
-/// Adverts shown by the stand-in; once the real advert behaviour is registered (and the
-/// stage has no service objects), the advert calls the stage manager made.
-int adverts(const CrossingGame& g) {
-    return g.standIns ? AdsStandIn::shown : static_cast<int>(g.callTimes("showAnAdvert").size());
+/// How often the stage asked the advertising network to show an advert.
+int adverts(const CrossingGame& g) { return static_cast<int>(g.serviceCallTimes("ads", "show").size()); }
+
+/// Runs frames until the frog exists (at most `limit` of them); returns how many ran.
+int framesUntilFrog(CrossingGame& g, int limit = 40) {
+    for (int i = 1; i <= limit; ++i) {
+        g.runFrames(1);
+        if (g.world().findFirstByTag("Player")) return i;
+    }
+    return -1;
 }
 
 /// The frog, the four tunes and the scene that follows a cleared stage.
@@ -61,14 +67,7 @@ protected:
         for (const char* n : {"Life0", "Life1", "Life2"}) out.push_back(g.on(n) ? "on" : "off");
         return out;
     }
-    /// Runs frames until the frog exists (at most `limit` of them); returns how many ran.
-    int framesUntilFrog(int limit = 40) {
-        for (int i = 1; i <= limit; ++i) {
-            g.runFrames(1);
-            if (g.world().findFirstByTag("Player")) return i;
-        }
-        return -1;
-    }
+    int framesUntilFrog(int limit = 40) { return hop::test::framesUntilFrog(g, limit); }
 };
 
 TEST_F(StageManager, FirstStageGivesFourLivesAllIconsAndTheFirstFrogTwoSecondsAfterChkLives) {
@@ -232,25 +231,47 @@ TEST_F(StageManager, AFifthHomeDoesNothing) {
     EXPECT_EQ(g.world().sceneName(), "Next");
 }
 
-TEST_F(StageManager, WithoutAdsAStageClearAsksForNoAdvertButGameOverStillDoes) {
-    writeStage(g, "Stage", {.ads = false});
-    g.start("Stage");
-    ASSERT_GT(framesUntilFrog(), 0);
-    for (int home = 1; home <= 4; ++home) {
-        AppManager::gotToTarget = true;
-        g.runFrames(1);
+TEST_F(StageManager, TheNetworkIsAskedForAnAdvertTwoSecondsAfterGameOverAndFiveAfterAClearWhenAdsAreOn) {
+    enum class End { GameOver, Clear };
+    struct Case {
+        const char* what;
+        bool canPlayAds;
+        End end;
+        std::vector<double> showsAfter;  // seconds after the stage ended
+    };
+    const Case cases[] = {
+        {"game over, adverts on", true, End::GameOver, {2.0}},
+        {"game over, adverts off", false, End::GameOver, {2.0}},
+        {"stage clear, adverts on", true, End::Clear, {5.0}},
+        {"stage clear, adverts off", false, End::Clear, {}},
+    };
+    for (const Case& c : cases) {
+        CrossingGame cg;
+        writeStageContent(cg);
+        writeStage(cg, "Stage", {.ads = c.canPlayAds});
+        cg.start("Stage");
+        ASSERT_GT(hop::test::framesUntilFrog(cg), 0) << c.what;
+        if (c.end == End::GameOver) {
+            AppManager::outOfTime = true;
+            cg.runFrames(1);
+        } else {
+            for (int home = 1; home <= 4; ++home) {
+                AppManager::gotToTarget = true;
+                cg.runFrames(1);
+            }
+        }
+        ASSERT_TRUE(cg.on(c.end == End::GameOver ? "GameOver" : "Clear")) << c.what;
+        const double endedAt = cg.now();
+        cg.runFrames(40);  // 10 s: the next stage has loaded; the advert object came along
+        std::vector<double> after;
+        for (double t : cg.serviceCallTimes("ads", "show")) after.push_back(t - endedAt);
+        EXPECT_EQ(after, c.showsAfter) << c.what;
+        for (const ServiceCall& call : cg.ads->calls) {
+            if (call.op == "show") {
+                EXPECT_EQ(call.args, Json::array({"Interstitial_Android"})) << c.what;
+            }
+        }
     }
-    g.runFrames(24);
-    EXPECT_EQ(adverts(g), 0);
-    EXPECT_TRUE(g.callTimes("showAnAdvert").empty());
-
-    CrossingGame over;
-    writeStageContent(over);
-    writeStage(over, "Stage", {.first = false, .ads = false});
-    AppManager::lfeCount = 0;
-    over.start("Stage");
-    over.runFrames(9);
-    EXPECT_EQ(adverts(over), 1);
 }
 
 TEST_F(StageManager, TheFourthHomeAndTheTimeOutInOneFrameRunBothEndsAndStillLoadTheNextStage) {
@@ -310,9 +331,8 @@ TEST_F(StageManager, TheLastLifeLostEndsTheGameWithAnAdvertTwoSecondsLater) {
     const double overAt = g.now();
     g.runFrames(12);
     EXPECT_EQ(g.count("Frog"), 0);
-    ASSERT_EQ(g.callTimes("showAnAdvert").size(), 1u);
-    EXPECT_DOUBLE_EQ(g.callTimes("showAnAdvert")[0] - overAt, 2.0);
-    EXPECT_EQ(adverts(g), 1);
+    ASSERT_EQ(g.serviceCallTimes("ads", "show").size(), 1u);
+    EXPECT_DOUBLE_EQ(g.serviceCallTimes("ads", "show")[0] - overAt, 2.0);
 }
 
 TEST_F(StageManager, WithoutServiceObjectsAdvertsAndLeaderboardAreSkipped) {
@@ -325,17 +345,66 @@ TEST_F(StageManager, WithoutServiceObjectsAdvertsAndLeaderboardAreSkipped) {
     g.invoke("Manager", "ShwLB");
     EXPECT_TRUE(g.on("GameOver"));
     EXPECT_EQ(g.callTimes("showAnAdvert").size(), 1u);
-    EXPECT_EQ(AdsStandIn::shown, 0);
-    EXPECT_EQ(LeaderboardStandIn::opened, 0);
+    EXPECT_TRUE(g.ads->calls.empty());
+    EXPECT_TRUE(g.gameServices->calls.empty());
 }
 
-TEST_F(StageManager, TheLeaderboardButtonOpensTheLeaderboardScreen) {
-    if (!g.standIns) GTEST_SKIP() << "the real leaderboard behaviour is registered";
+/// The calls the stage made to report a score.
+std::vector<Json> scoreReports(const CrossingGame& g) {
+    std::vector<Json> out;
+    for (const ServiceCall& call : g.gameServices->calls)
+        if (call.op == "reportScore") out.push_back(call.args);
+    return out;
+}
+
+TEST_F(StageManager, AGameOverReportsThePresentScoreOnlyOnceThePlayerIsSignedIn) {
+    struct Case {
+        const char* what;
+        SignInStatus signIn;
+        bool overBeforeSignIn;  // a later stage entered without lives ends at once
+        bool reported;
+    };
+    const Case cases[] = {
+        {"signed in, then game over", SignInStatus::Success, false, true},
+        {"game over before the sign-in has ended", SignInStatus::Success, true, false},
+        {"sign-in cancelled", SignInStatus::Cancelled, false, false},
+        {"sign-in failed", SignInStatus::InternalError, false, false},
+    };
+    for (const Case& c : cases) {
+        CrossingGame cg;
+        writeStageContent(cg);
+        cg.gameServices->signInAnswers = {c.signIn};
+        writeStage(cg, "Stage", {.first = !c.overBeforeSignIn});
+        AppManager::lfeCount = 0;
+        UI_TextManager::presentScore = 1234;
+        cg.start("Stage");
+        if (c.overBeforeSignIn) {
+            cg.runFrames(1);
+            ASSERT_TRUE(cg.on("GameOver")) << c.what;
+        } else {
+            ASSERT_GT(hop::test::framesUntilFrog(cg), 0) << c.what;  // the sign-in went out at 1 s and has ended
+            AppManager::outOfTime = true;
+            cg.runFrames(1);
+        }
+        cg.runFrames(8);
+        const std::vector<Json> expected =
+            c.reported ? std::vector<Json>{Json::array({1234, "CgkIq9f3yMIcEAIQAQ"})} : std::vector<Json>{};
+        EXPECT_EQ(scoreReports(cg), expected) << c.what;
+        const auto& log = cg.world().logLines();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "scre reported"), c.reported ? 1 : 0) << c.what;
+    }
+}
+
+TEST_F(StageManager, TheLeaderboardButtonOpensTheScreenWhenSignedInAndOtherwiseSignsIn) {
     writeStage(g, "Stage");
     g.start("Stage");
     g.runFrames(1);
-    g.invoke("Manager", "ShwLB");
-    EXPECT_EQ(LeaderboardStandIn::opened, 1);
+    g.invoke("Manager", "ShwLB");  // signed out: a sign-in, no screen
+    g.runFrames(2);
+    EXPECT_THAT(g.gameServices->calls, ::testing::Not(::testing::Contains(ServiceCall{"showLeaderboard", Json::array()})));
+    EXPECT_EQ(std::count(g.gameServices->calls.begin(), g.gameServices->calls.end(), ServiceCall{"authenticate", Json::array()}), 1);
+    g.invoke("Manager", "ShwLB");  // that sign-in went through
+    EXPECT_EQ(g.gameServices->calls.back(), (ServiceCall{"showLeaderboard", Json::array()}));
 }
 
 TEST_F(StageManager, StartsBeforeTheScoreDisplayWhateverTheSceneOrder) {

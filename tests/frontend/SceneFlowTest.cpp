@@ -3,8 +3,8 @@
 
 #include "tests/support/SceneFixture.h"
 
+#include "engine/services/ScriptedServices.h"
 #include "platform/AppServices.h"
-#include "platform/Registry.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -244,21 +244,6 @@ TEST_F(RatePrompt, EveryPressOpensTheStorePageASecondLaterAndSetsTheFlagOnly) {
 
 // ----- Leaderboard button -----
 
-/// Stands in for the online leaderboard behaviour: its sign-in flag and the two operations
-/// the title may call, counted.
-struct LeaderboardDouble : Behaviour {
-    bool isConncted = false;
-    int logins = 0, screens = 0;
-    void LoginToGP() { ++logins; }
-    void ShowLederboard() { ++screens; }
-    static void describe(Describe<LeaderboardDouble>& d) {
-        d.name("Nw_Googldrbrd")
-            .setting("isConncted", &LeaderboardDouble::isConncted)
-            .operation("LoginToGP", &LeaderboardDouble::LoginToGP)
-            .operation("ShowLederboard", &LeaderboardDouble::ShowLederboard);
-    }
-};
-
 constexpr const char* kLeaderboardButton = R"({"name": "Board", "components": [{"type": "UiRect"},
     {"type": "Button", "onPress": {"object": "Board", "behaviour": "TitScrnMgr", "operation": "ShwLderBord"}},
     {"type": "TitScrnMgr"}]})";
@@ -276,21 +261,21 @@ TEST(TitScrnMgr, WithoutTheLeaderboardObjectThePressDoesNothing) {
 
 TEST(TitScrnMgr, SignedOutAPressOnlySignsInAndOnceSignedInItOpensTheLeaderboard) {
     SceneFixture game;
-    Registry& registry = game.registry();
-    if (registry.find("Nw_Googldrbrd")) GTEST_SKIP() << "the leaderboard behaviour itself is in the game";
-    registry.add<LeaderboardDouble>();
+    auto& services = game.world().services().useGameServices<ScriptedGameServices>();
     game.scene("Title", std::string("[") + kLeaderboardButton +
                             R"(, {"name": "Services", "tag": "MyLBObj", "components": [{"type": "Nw_Googldrbrd"}]}])");
     game.start("Title");
-    auto& leaderboard = game.behaviourOn<LeaderboardDouble>("Services");
     game.runFrames(1);
+    const auto count = [&services](const char* op) {
+        return std::count_if(services.calls.begin(), services.calls.end(), [op](const ServiceCall& c) { return c.op == op; });
+    };
     game.tap("Board");
-    EXPECT_EQ(leaderboard.logins, 1);
-    EXPECT_EQ(leaderboard.screens, 0);
-    leaderboard.isConncted = true;  // the sign-in went through
+    EXPECT_EQ(count("authenticate"), 1);
+    game.runFrames(1);  // the sign-in has gone through, but nothing opens by itself
+    EXPECT_EQ(count("showLeaderboard"), 0);
     game.tap("Board");
-    EXPECT_EQ(leaderboard.logins, 1);
-    EXPECT_EQ(leaderboard.screens, 1);
+    EXPECT_EQ(count("showLeaderboard"), 1);
+    EXPECT_EQ(count("authenticate"), 1);
 }
 
 }  // namespace

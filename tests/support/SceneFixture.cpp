@@ -42,6 +42,7 @@ Session& SceneFixture::session() {
         options.contentFolders.push_back(folder.path());
         options.world.seed = options_.seed;
         options.world.echoLog = false;
+        options.world.platform = options_.platform;
         session_ = std::make_unique<Session>(options);
         session_->setTrace(&trace);
     }

@@ -7,6 +7,7 @@
 
 #include "app/Session.h"
 #include "engine/headless/Trace.h"
+#include "platform/AppServices.h"
 #include "platform/Behaviour.h"
 #include "platform/SceneObject.h"
 
@@ -33,6 +34,8 @@ struct SceneOptions {
     /// Fails the test when the log shows a refused tween request or a delayed call of an
     /// operation that was never declared: mistakes that show nowhere else.
     bool cleanLog = false;
+    /// The platform the game believes it runs on.
+    RunningPlatform platform = RunningPlatform::Desktop;
 };
 
 class SceneFixture {
