@@ -34,6 +34,14 @@ long long parseWhole(const std::string& option, const std::string& text) {
     return v;
 }
 
+/// The provider an option names; anything else is a usage error that lists the names it takes.
+template <class Provider>
+Provider providerNamed(const std::string& option, const std::string& name,
+                       std::optional<Provider> (*lookup)(std::string_view), const char* kind, std::string_view names) {
+    if (const std::optional<Provider> provider = lookup(name)) return *provider;
+    throw UsageError(option + ": '" + name + "' is no " + kind + " provider (one of: " + std::string(names) + ")");
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
@@ -89,21 +97,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (c.windowWidth <= 0 || c.windowHeight <= 0) throw UsageError("--window sizes must be positive");
         } else if (a == "--fullscreen") c.fullscreen = true;
         else if (a == "--no-vsync") c.vsync = false;
-        else if (a == "--ads") {
-            const std::string& v = value();
-            const auto provider = advertisingProviderNamed(v);
-            if (!provider)
-                throw UsageError("--ads: '" + v + "' is no advertising provider (one of: " +
-                                 std::string(kAdvertisingProviderNames) + ")");
-            c.ads = *provider;
-        } else if (a == "--gameservices") {
-            const std::string& v = value();
-            const auto provider = gameServicesProviderNamed(v);
-            if (!provider)
-                throw UsageError("--gameservices: '" + v + "' is no game-services provider (one of: " +
-                                 std::string(kGameServicesProviderNames) + ")");
-            c.gameServices = *provider;
-        } else throw UsageError("unknown argument '" + a + "'");
+        else if (a == "--ads")
+            c.ads = providerNamed(a, value(), advertisingProviderNamed, "advertising", kAdvertisingProviderNames);
+        else if (a == "--gameservices")
+            c.gameServices = providerNamed(a, value(), gameServicesProviderNamed, "game-services", kGameServicesProviderNames);
+        else throw UsageError("unknown argument '" + a + "'");
     }
     if (c.mode == CommandLine::Mode::Help) return c;
     if (describe + check + headless > 1) throw UsageError("--headless, --describe and --check-content go alone");

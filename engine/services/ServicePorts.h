@@ -27,20 +27,12 @@ public:
     /// network's undelivered answers are dropped with it.
     template <class P>
     P& useAdvertising() {
-        auto provider = std::make_unique<P>(answers_);
-        P& made = *provider;
-        answers_.dropPending(kAdsEvent);
-        advertising_ = std::move(provider);
-        return made;
+        return replace<P>(advertising_, kAdsEvent);
     }
     /// Replaces the game services by a new `P`, as useAdvertising does.
     template <class P>
     P& useGameServices() {
-        auto provider = std::make_unique<P>(answers_);
-        P& made = *provider;
-        answers_.dropPending(kGameServicesEvent);
-        gameServices_ = std::move(provider);
-        return made;
+        return replace<P>(gameServices_, kGameServicesEvent);
     }
 
     /// The start of a frame: the answers that are due reach their listeners.
@@ -48,6 +40,15 @@ public:
     const ServiceAnswers& answers() const { return answers_; }
 
 private:
+    template <class P, class Port>
+    P& replace(std::unique_ptr<Port>& slot, const char* event) {
+        auto provider = std::make_unique<P>(answers_);
+        P& made = *provider;
+        answers_.dropPending(event);
+        slot = std::move(provider);
+        return made;
+    }
+
     ServiceAnswers answers_;
     std::unique_ptr<Advertising> advertising_;
     std::unique_ptr<GameServices> gameServices_;
