@@ -4,6 +4,7 @@
 #include "crossing/UI_TextManager.h"
 #include "platform/AppServices.h"
 #include "platform/Engine.h"
+#include "platform/Find.h"
 #include "platform/SceneObject.h"
 #include "services/LeaderboardIds.h"
 #include "services/MyInterstitAds.h"
@@ -115,9 +116,8 @@ void AppManager::gameOver() {
     isPlaying = false;
     switchObject(GO_Display, true);
     schedule("showAnAdvert", 2.0f);  // whatever canPlayAds says
-    if (SceneObject* board = LBObj.get())
-        if (auto* leaderboard = board->get<Nw_Googldrbrd>())
-            leaderboard->ReportScre(UI_TextManager::presentScore, LeaderboardIds::leaderboard_quibbetz_rank);
+    if (Nw_Googldrbrd* leaderboard = findComponent<Nw_Googldrbrd>(LBObj))
+        leaderboard->ReportScre(UI_TextManager::presentScore, LeaderboardIds::leaderboard_quibbetz_rank);
 }
 
 // There is never a second frog: overlapping schedules (a death and a home in one frame)
@@ -131,13 +131,11 @@ void AppManager::SpnFrog() {
 void AppManager::loadNxtStge() { engine().loadScene(nxtStgeString.name); }
 
 void AppManager::showAnAdvert() {
-    if (SceneObject* ads = adObj.get())
-        if (auto* advert = ads->get<MyInterstitAds>()) advert->ShowAd();
+    if (MyInterstitAds* advert = findComponent<MyInterstitAds>(adObj)) advert->ShowAd();
 }
 
 void AppManager::ShwLB() {
-    if (SceneObject* board = LBObj.get())
-        if (auto* leaderboard = board->get<Nw_Googldrbrd>()) leaderboard->ShowLederboard();
+    if (Nw_Googldrbrd* leaderboard = findComponent<Nw_Googldrbrd>(LBObj)) leaderboard->ShowLederboard();
 }
 
 void AppManager::describe(Describe<AppManager>& d) {

@@ -1,6 +1,7 @@
 #include "frontend/TitScrnMgr.h"
 
 #include "platform/Engine.h"
+#include "platform/Find.h"
 #include "platform/GameServices.h"
 #include "platform/SceneObject.h"
 #include "services/Nw_Googldrbrd.h"
@@ -12,9 +13,7 @@ void TitScrnMgr::start() { lb_Obj = engine().findFirstByTag("MyLBObj"); }
 // Signed in, the press opens the platform's leaderboard screen; signed out, it only starts a
 // sign-in, and the player presses again once that has gone through.
 void TitScrnMgr::ShwLderBord() {
-    SceneObject* holder = lb_Obj.get();
-    if (!holder) return;
-    Nw_Googldrbrd* leaderboard = holder->get<Nw_Googldrbrd>();
+    Nw_Googldrbrd* leaderboard = findComponent<Nw_Googldrbrd>(lb_Obj);
     if (!leaderboard) return;
     if (leaderboard->isConncted)
         engine().gameServices().showLeaderboard();

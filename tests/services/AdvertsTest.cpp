@@ -41,16 +41,16 @@ TEST(MyAdInit, StartsANetworkThatIsNotYetStartedOnADeviceItServesAndLogsTheGameI
         Ear ear(g.world().time());
         if (c.alreadyStarted) {
             g.ads->initialize("5830417", false, ear);
-            g.frames(1);
+            g.runFrames(1);
             g.ads->calls.clear();
         }
         g.scene("Loading", R"([{"name": "Ads", "components": [{"type": "MyAdInit")" + c.settings + "}]}]");
         g.start("Loading");
         EXPECT_EQ(callsOf(*g.ads, "initialize"), c.initialize) << c.what;
-        g.frames(1);
+        g.runFrames(1);
         std::vector<std::string> log{c.gameId};
         if (!c.initialize.empty()) log.push_back("Zentra Ads initialization complete.");
-        EXPECT_EQ(g.log(), log) << c.what;
+        EXPECT_EQ(g.logLines(), log) << c.what;
     }
 }
 
@@ -71,9 +71,9 @@ TEST(MyAdInit, WritesHowTheInitialisationEndedToTheLog) {
         g.ads->initializeAnswers = {c.answer};
         g.scene("Loading", R"([{"name": "Ads", "components": [{"type": "MyAdInit"}]}])");
         g.start("Loading");
-        EXPECT_THAT(g.log(), ElementsAre("5830417")) << "nothing is answered inside the call";
-        g.frames(3);
-        EXPECT_THAT(g.log(), ElementsAre("5830417", c.line));
+        EXPECT_THAT(g.logLines(), ElementsAre("5830417")) << "nothing is answered inside the call";
+        g.runFrames(3);
+        EXPECT_THAT(g.logLines(), ElementsAre("5830417", c.line));
     }
 }
 
@@ -99,9 +99,9 @@ TEST(MyInterstitAds, LoadsThePlacementOfTheRunningPlatformOnceAtStart) {
                                "}]}]");
         g.start("Loading");
         EXPECT_THAT(g.ads->calls, IsEmpty()) << "the load waits for the start step";
-        g.frames(4);
+        g.runFrames(4);
         EXPECT_THAT(g.ads->calls, ElementsAre(ServiceCall{"load", {c.placement}})) << c.placement;
-        EXPECT_THAT(g.log(), ElementsAre("Loading Ad: " + c.placement));
+        EXPECT_THAT(g.logLines(), ElementsAre("Loading Ad: " + c.placement));
     }
 }
 
@@ -110,7 +110,7 @@ TEST(MyInterstitAds, LoadsWithoutWaitingForTheNetworkToFinishStarting) {
     g.ads->answerAfterFrames = 8;
     g.scene("Loading", kAdvertObject);
     g.start("Loading");
-    g.frames(1);
+    g.runFrames(1);
     EXPECT_THAT(ServicesGame::ops(g.ads->calls), ElementsAre("initialized", "supported", "initialize", "load"));
     EXPECT_FALSE(g.ads->initialized());
 }
@@ -120,9 +120,9 @@ TEST(MyInterstitAds, StaysAcrossSceneLoadsWithoutLoadingAgain) {
     g.scene("Loading", kAdvertObject);
     g.scene("Title", "[]");
     World& world = g.start("Loading");
-    g.frames(1);
+    g.runFrames(1);
     world.loadScene("Title");
-    g.frames(2);
+    g.runFrames(2);
     ASSERT_EQ(world.sceneName(), "Title");
     SceneObject* ads = world.findFirstByTag("MyAdObj");
     ASSERT_NE(ads, nullptr);
@@ -156,10 +156,10 @@ TEST(MyInterstitAds, LogsOnlyTheFailuresTheNetworkReports) {
         g.ads->showAnswers = {c.show};
         g.scene("Stage", R"([{"name": "Ads", "tag": "MyAdObj", "components": [{"type": "MyInterstitAds"}]}])");
         World& world = g.start("Stage");
-        g.frames(2);
+        g.runFrames(2);
         world.findFirstByTag("MyAdObj")->get<MyInterstitAds>()->ShowAd();
-        g.frames(2);
-        EXPECT_EQ(g.log(), c.log) << c.what;
+        g.runFrames(2);
+        EXPECT_EQ(g.logLines(), c.log) << c.what;
     }
 }
 
@@ -169,14 +169,14 @@ TEST(MyInterstitAds, ASecondShowAsksAgainWithoutALoadAndOnlyTheNetworksFailureIs
                           ScriptedAdvertising::Answer::failure(AdvertError::NotReady, "advert already shown")};
     g.scene("Stage", R"([{"name": "Ads", "tag": "MyAdObj", "components": [{"type": "MyInterstitAds"}]}])");
     World& world = g.start("Stage");
-    g.frames(2);
+    g.runFrames(2);
     MyInterstitAds& ads = *world.findFirstByTag("MyAdObj")->get<MyInterstitAds>();
     ads.ShowAd();
-    g.frames(2);
+    g.runFrames(2);
     ads.ShowAd();
-    g.frames(2);
+    g.runFrames(2);
     EXPECT_THAT(ServicesGame::ops(g.ads->calls), ElementsAre("load", "show", "show"));
-    EXPECT_THAT(g.log(), ElementsAre("Loading Ad: Interstitial_Android", "Showing Ad: Interstitial_Android",
+    EXPECT_THAT(g.logLines(), ElementsAre("Loading Ad: Interstitial_Android", "Showing Ad: Interstitial_Android",
                                      "Showing Ad: Interstitial_Android",
                                      "Error showing Ad Unit Interstitial_Android: NOT_READY - advert already shown"));
 }

@@ -31,20 +31,20 @@ protected:
 TEST_F(Leaderboard, WakingStartsTheServiceAndTheSignInGoesOutOneSecondAfterTheStart) {
     Nw_Googldrbrd& board = start();
     EXPECT_THAT(sg.gameServices->calls, ElementsAre(ServiceCall{"setDebugLogging", {true}}, ServiceCall{"activate", Json::array()}));
-    sg.frames(8);
+    sg.runFrames(8);
     std::vector<double> signIns;
     for (const Json& e : sg.events("gameservices"))
         if (e["op"] == "authenticate") signIns.push_back(e["t"].get<double>());
     EXPECT_THAT(signIns, ElementsAre(1.25)) << "its start step runs in the first frame, at 0.25 s";
     EXPECT_TRUE(board.isConncted);
-    EXPECT_THAT(sg.log(), IsEmpty());
+    EXPECT_THAT(sg.logLines(), IsEmpty());
 }
 
 TEST_F(Leaderboard, StaysAcrossSceneLoads) {
     sg.scene("Title", "[]");
     start();
     sg.world().loadScene("Title");
-    sg.frames(8);
+    sg.runFrames(8);
     ASSERT_EQ(sg.world().sceneName(), "Title");
     EXPECT_NE(sg.world().findFirstByTag("MyLBObj"), nullptr);
     EXPECT_EQ(ServicesGame::count(sg.gameServices->calls, "authenticate"), 1);
@@ -64,9 +64,9 @@ TEST_F(Leaderboard, OnlyASuccessfulSignInCountsAsSignedIn) {
         g.gameServices->signInAnswers = {c.status};
         g.scene("Stage", kBoardScene);
         World& world = g.start("Stage");
-        g.frames(6);
+        g.runFrames(6);
         EXPECT_EQ(world.findFirstByTag("MyLBObj")->get<Nw_Googldrbrd>()->isConncted, c.signedIn) << statusName(c.status);
-        EXPECT_THAT(g.log(), IsEmpty()) << "a sign-in logs nothing";
+        EXPECT_THAT(g.logLines(), IsEmpty()) << "a sign-in logs nothing";
     }
 }
 
@@ -95,37 +95,37 @@ TEST_F(Leaderboard, ReportsAScoreWidenedWithItsSignOnlyWhileSignedInAndLogsTheOu
         g.gameServices->reportAnswers = {c.reachesBoard};
         g.scene("Stage", kBoardScene);
         World& world = g.start("Stage");
-        g.frames(6);
+        g.runFrames(6);
         world.findFirstByTag("MyLBObj")->get<Nw_Googldrbrd>()->ReportScre(c.score, "CgkIq9f3yMIcEAIQAQ");
         std::vector<ServiceCall> reports;
         for (const ServiceCall& call : g.gameServices->calls)
             if (call.op == "reportScore") reports.push_back(call);
         EXPECT_EQ(reports, c.reports) << c.what;
-        EXPECT_THAT(g.log(), IsEmpty()) << c.what << ": the outcome comes in a later frame";
-        g.frames(2);
-        EXPECT_EQ(g.log(), c.log) << c.what;
+        EXPECT_THAT(g.logLines(), IsEmpty()) << c.what << ": the outcome comes in a later frame";
+        g.runFrames(2);
+        EXPECT_EQ(g.logLines(), c.log) << c.what;
     }
 }
 
 TEST_F(Leaderboard, AScoreReportedWhileTheSignInIsStillBeingAnsweredIsDropped) {
     sg.gameServices->answerAfterFrames = 8;  // two seconds
     Nw_Googldrbrd& board = start();
-    sg.frames(6);  // the sign-in went out at 1.25 s
+    sg.runFrames(6);  // the sign-in went out at 1.25 s
     ASSERT_EQ(ServicesGame::count(sg.gameServices->calls, "authenticate"), 1);
     board.ReportScre(300, "CgkIq9f3yMIcEAIQAQ");
-    sg.frames(12);
+    sg.runFrames(12);
     EXPECT_TRUE(board.isConncted);
     EXPECT_EQ(ServicesGame::count(sg.gameServices->calls, "reportScore"), 0) << "nothing is kept for later";
-    EXPECT_THAT(sg.log(), IsEmpty());
+    EXPECT_THAT(sg.logLines(), IsEmpty());
 }
 
 TEST_F(Leaderboard, AskedForWhileSignedOutItSignsInAndOpensNothingEvenOnceTheSignInSucceeds) {
     sg.gameServices->signInAnswers = {SignInStatus::Cancelled, SignInStatus::Success};
     Nw_Googldrbrd& board = start();
-    sg.frames(6);  // the first sign-in was cancelled
+    sg.runFrames(6);  // the first sign-in was cancelled
     ASSERT_FALSE(board.isConncted);
     board.ShowLederboard();
-    sg.frames(4);
+    sg.runFrames(4);
     EXPECT_TRUE(board.isConncted);
     EXPECT_EQ(ServicesGame::count(sg.gameServices->calls, "authenticate"), 2);
     EXPECT_EQ(ServicesGame::count(sg.gameServices->calls, "showLeaderboard"), 0);

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sstream>
-
 namespace hop::test {
 namespace {
 
@@ -27,12 +25,6 @@ protected:
     ProcessResult run(std::vector<std::string> extra) {
         return runHopshot(headlessFixtureArgs(content.path(), scratch.path(), std::move(extra)), scratch.path());
     }
-    std::vector<Json> trace(const std::string& file) {
-        std::vector<Json> out;
-        std::istringstream lines(readFile(scratch.path() / file));
-        for (std::string line; std::getline(lines, line);) out.push_back(Json::parse(line));
-        return out;
-    }
     static std::vector<std::string> field(const std::vector<Json>& events, const char* ev, const char* key) {
         std::vector<std::string> out;
         for (const Json& e : events)
@@ -50,7 +42,7 @@ TEST_F(ServicesRun, ByDefaultTheDeviceHasNoServicesAndEveryCallAndAnswerIsTraced
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(readFile(given), readFile(byDefault));
 
-    const std::vector<Json> events = trace("default.jsonl");
+    const std::vector<Json> events = readTrace(byDefault);
     EXPECT_THAT(field(events, "ads", "op"), ElementsAre("initialized", "supported", "load", "loadFailed"));
     EXPECT_THAT(field(events, "gameservices", "op"),
                 ElementsAre("setDebugLogging", "activate", "authenticate", "signInFinished"));
