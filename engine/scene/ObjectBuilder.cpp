@@ -44,6 +44,28 @@ private:
     const SceneObject* scopeRoot_;
 };
 
+// Settings that name objects of the file (or operations of such objects).
+bool namesObjects(std::string_view type) {
+    while (type.starts_with("list of ")) type.remove_prefix(8);
+    return type == "object" || type == "operation binding";
+}
+
+// Whether a value written in a file leaves its setting as it was: the loaded values are
+// compared, exactly, so 2 and 2.0, or "#ffffff" and [1, 1, 1], restate each other. An object
+// name resolves in the file that writes it (the same name in a scene and in its template can
+// mean two objects), so a reference restates only an empty one: null, or [], where nothing
+// or null was set before.
+bool restates(const SettingInfo& setting, const ComponentSpec& spec, size_t layer, const Json& written,
+              const Json& before, const Json& after) {
+    if (!namesObjects(setting.type)) return before == after;
+    const bool empty = written.is_null() || (written.is_array() && written.empty());
+    if (!empty) return false;
+    const Json* earlier = &before;
+    for (size_t l = 0; l < layer; ++l)
+        if (auto it = spec.layers[l].values.find(setting.name); it != spec.layers[l].values.end()) earlier = &*it;
+    return *earlier == written;
+}
+
 }  // namespace
 
 void ObjectBuilder::make(const ObjectSpec& blueprint, SceneObject* parent, World* world, BuiltObjects& out) {
@@ -72,20 +94,22 @@ void ObjectBuilder::make(const ObjectSpec& blueprint, SceneObject* parent, World
 }
 
 void ObjectBuilder::applySettings(BuiltObjects& built, size_t first, Content& content,
-                                  const std::filesystem::path& file) {
+                                  const std::filesystem::path& file, std::vector<RestatedSetting>* restated) {
     for (size_t i = first; i < built.objects.size(); ++i) {
         SceneObject& object = *built.objects[i];
         const ObjectSpec& blueprint = *built.specs[i];
         for (size_t c = 0; c < blueprint.components.size(); ++c) {
             const ComponentSpec& componentSpec = blueprint.components[c];
             Component& component = *object.components()[c];
-            for (const SettingLayer& layer : componentSpec.layers) {
+            for (size_t l = 0; l < componentSpec.layers.size(); ++l) {
+                const SettingLayer& layer = componentSpec.layers[l];
                 const SceneObject* scopeRoot = nullptr;
                 if (layer.scopeUp >= 0) {
                     scopeRoot = &object;
                     for (int up = 0; up < layer.scopeUp && scopeRoot->parent(); ++up) scopeRoot = scopeRoot->parent();
                 }
                 SettingsContext context(content, built, first, scopeRoot);
+                const bool watch = restated && layer.scopeUp < 0;
                 for (const auto& [key, value] : layer.values.items()) {
                     const SettingInfo* setting = componentSpec.type->findSetting(key);
                     auto fail = [&](const std::string& why) {
@@ -93,6 +117,7 @@ void ObjectBuilder::applySettings(BuiltObjects& built, size_t first, Content& co
                                          componentSpec.type->name + "." + key + "': " + why);
                     };
                     if (!setting) throw fail("unknown setting of " + componentSpec.type->name);
+                    const Json before = watch ? setting->dump(component) : Json();
                     try {
                         setting->load(component, value, context);
                     } catch (const SettingError& e) {
@@ -101,6 +126,8 @@ void ObjectBuilder::applySettings(BuiltObjects& built, size_t first, Content& co
                         // A template named by the setting is broken itself.
                         throw fail(e.what());
                     }
+                    if (watch && restates(*setting, componentSpec, l, value, before, setting->dump(component)))
+                        restated->push_back(RestatedSetting{i, &componentSpec, &layer, key});
                 }
             }
         }
