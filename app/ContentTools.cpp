@@ -48,8 +48,10 @@ const char* const kReferenceIntro =
     "`\"type\"`: its settings (the other keys of the component's block) with their types and defaults, its\n"
     "class-level shared state with the value it has when the application starts, and its named\n"
     "operations. A setting left out of a file takes its default, so a file writes only the settings that\n"
-    "differ from it (`hopshot --check-content` warns about the others). How scene and template files are\n"
-    "laid out, and how a value of each type is written: [content-files.md](content-files.md).\n";
+    "differ from it (`hopshot --check-content` warns about the others). A behaviour's priority orders\n"
+    "the start and frame steps: lower runs first; behaviours of equal priority run in scene order. How\n"
+    "scene and template files are laid out, and how a value of each type is written:\n"
+    "[content-files.md](content-files.md).\n";
 
 std::string titleCase(std::string text) {
     if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
@@ -68,12 +70,31 @@ std::string cell(std::string text) {
 
 std::string code(const std::string& text) { return "`" + cell(text) + "`"; }
 
+// JSON on one line with a space after each comma and colon, as the content files write it.
+std::string spaced(const Json& value) {
+    if (value.is_array()) {
+        std::string out = "[";
+        for (size_t i = 0; i < value.size(); ++i) out += (i ? ", " : "") + spaced(value[i]);
+        return out + "]";
+    }
+    if (value.is_object()) {
+        std::string out = "{";
+        bool first = true;
+        for (const auto& [key, item] : value.items()) {
+            out += (first ? "" : ", ") + Json(key).dump() + ": " + spaced(item);
+            first = false;
+        }
+        return out + "}";
+    }
+    return value.dump();
+}
+
 // Values of settings and shared state are shown as a file writes them; names as code; any
 // other text as it stands.
 std::string render(const std::string& column, const Json& value) {
-    if (column == "default" || column == "start value") return code(value.dump());
+    if (column == "default" || column == "start value") return code(spaced(value));
     if (value.is_string()) return column == "name" ? code(value.get<std::string>()) : cell(value.get<std::string>());
-    return code(value.dump());
+    return code(spaced(value));
 }
 
 // A list of records as a table: "name" first, then "type", then the other fields by name.
@@ -108,18 +129,18 @@ void writeList(std::ostream& out, const std::string& heading, const Json& list) 
     }
     out << ": ";
     for (size_t i = 0; i < list.size(); ++i)
-        out << (i ? ", " : "") << (names ? code(list[i].get<std::string>()) : code(list[i].dump()));
+        out << (i ? ", " : "") << (names ? code(list[i].get<std::string>()) : code(spaced(list[i])));
     out << '\n';
 }
 
 // One type: whatever its description holds, so that what descriptions learn to say shows up
 // here without a change.
 void writeType(std::ostream& out, const Json& d) {
-    out << "\n### " << d["name"].get<std::string>() << "\n\n";
+    out << "\n### " << d["name"].get<std::string>() << '\n';
     if (d.contains("summary")) {
         std::string summary = d["summary"].get<std::string>();
         if (!summary.empty() && !std::ispunct(static_cast<unsigned char>(summary.back()))) summary += '.';
-        out << summary << '\n';
+        out << '\n' << summary << '\n';
     }
     static const std::vector<std::string> shown{"name", "kind", "summary"};
     static const std::map<std::string, std::string> headings{
@@ -134,7 +155,7 @@ void writeType(std::ostream& out, const Json& d) {
         }
         if (!facts) out << '\n';
         facts = true;
-        out << titleCase(key) << ": " << code(value.dump()) << "  \n";
+        out << "- " << titleCase(key) << ": " << code(spaced(value)) << '\n';
     }
     for (const std::string& key : lists) {
         if (!d.contains(key) || d[key].empty()) continue;
@@ -197,34 +218,45 @@ int checkContent(const CommandLine& c, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
-int writeFormatReference(std::ostream& out) {
-    Registry registry;
-    registerEverything(registry);
+std::vector<Json> referenceEntries(const Registry& registry) {
     // Shared state shows the values it starts the application with.
     registry.resetShared();
-    std::map<std::string, std::vector<Json>> byKind;
+    std::vector<Json> entries;
     for (const Description* d : registry.all()) {
         Json j = d->toJson();
         for (size_t i = 0; i < d->shared.size() && i < j["shared"].size(); ++i)
             j["shared"][i]["start value"] = d->shared[i].dump();
-        byKind[j["kind"].get<std::string>()].push_back(std::move(j));
+        entries.push_back(std::move(j));
     }
-    std::vector<std::string> kinds{"component", "behaviour"};
-    for (const auto& [kind, types] : byKind)
-        if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
+    return entries;
+}
 
+void writeFormatReference(const std::vector<Json>& entries, std::ostream& out) {
+    std::map<std::string, std::vector<const Json*>> byKind;
+    std::vector<std::string> kinds{"component", "behaviour"};
+    for (const Json& j : entries) {
+        const std::string kind = j.value("kind", "");
+        byKind[kind].push_back(&j);
+        if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
+    }
     out << kReferenceIntro;
     for (const std::string& kind : kinds) {
         if (!byKind.count(kind)) continue;
         out << "\n## " << (kind == "component" ? "Engine components" : titleCase(kind) + "s") << "\n\n";
-        const std::vector<Json>& types = byKind[kind];
+        const std::vector<const Json*>& types = byKind[kind];
         for (size_t i = 0; i < types.size(); ++i) {
-            const std::string name = types[i]["name"].get<std::string>();
+            const std::string name = (*types[i])["name"].get<std::string>();
             out << (i ? " ·\n" : "") << '[' << name << "](#" << anchor(name) << ')';
         }
         out << '\n';
-        for (const Json& t : types) writeType(out, t);
+        for (const Json* t : types) writeType(out, *t);
     }
+}
+
+int writeFormatReference(std::ostream& out) {
+    Registry registry;
+    registerEverything(registry);
+    writeFormatReference(referenceEntries(registry), out);
     return 0;
 }
 

@@ -51,15 +51,13 @@ bool namesObjects(std::string_view type) {
 }
 
 // Whether a value written in a file leaves its setting as it was: the loaded values are
-// compared, exactly, so 2 and 2.0, or "#ffffff" and [1, 1, 1], restate each other. An object
-// name resolves in the file that writes it (the same name in a scene and in its template can
-// mean two objects), so a reference restates only an empty one: null, or [], where nothing
-// or null was set before.
+// compared, exactly, so 2 and 2.0, or "#ffffff" and [1, 1, 1], restate each other. Objects
+// being checked have no handles yet, so references compare as written: by name, against the
+// layer before (an object name that resolves at all means the same object in a scene and in
+// the template it overrides, since a second object of that name would make it ambiguous).
 bool restates(const SettingInfo& setting, const ComponentSpec& spec, size_t layer, const Json& written,
               const Json& before, const Json& after) {
     if (!namesObjects(setting.type)) return before == after;
-    const bool empty = written.is_null() || (written.is_array() && written.empty());
-    if (!empty) return false;
     const Json* earlier = &before;
     for (size_t l = 0; l < layer; ++l)
         if (auto it = spec.layers[l].values.find(setting.name); it != spec.layers[l].values.end()) earlier = &*it;
