@@ -64,6 +64,33 @@ bool restates(const SettingInfo& setting, const ComponentSpec& spec, size_t laye
     return *earlier == written;
 }
 
+// The root of the tree a layer's object names resolve in: null for the whole file.
+const SceneObject* scopeRoot(const SceneObject& object, const SettingLayer& layer) {
+    if (layer.scopeUp < 0) return nullptr;
+    const SceneObject* root = &object;
+    for (int up = 0; up < layer.scopeUp && root->parent(); ++up) root = root->parent();
+    return root;
+}
+
+// Loads one value of a layer into its component; with `watch`, answers whether the value
+// restates the one the component had.
+template <class Fail>
+bool loadSetting(Component& component, const ComponentSpec& spec, size_t layer, const std::string& key,
+                 const Json& value, LoadContext& context, const Fail& fail, bool watch) {
+    const SettingInfo* setting = spec.type->findSetting(key);
+    if (!setting) throw fail("unknown setting of " + spec.type->name);
+    const Json before = watch ? setting->dump(component) : Json();
+    try {
+        setting->load(component, value, context);
+    } catch (const SettingError& e) {
+        throw fail(e.what());
+    } catch (const LoadError& e) {
+        // A template named by the setting is broken itself.
+        throw fail(e.what());
+    }
+    return watch && restates(*setting, spec, layer, value, before, setting->dump(component));
+}
+
 }  // namespace
 
 void ObjectBuilder::make(const ObjectSpec& blueprint, SceneObject* parent, World* world, BuiltObjects& out) {
@@ -97,35 +124,19 @@ void ObjectBuilder::applySettings(BuiltObjects& built, size_t first, Content& co
         SceneObject& object = *built.objects[i];
         const ObjectSpec& blueprint = *built.specs[i];
         for (size_t c = 0; c < blueprint.components.size(); ++c) {
-            const ComponentSpec& componentSpec = blueprint.components[c];
+            const ComponentSpec& spec = blueprint.components[c];
             Component& component = *object.components()[c];
-            for (size_t l = 0; l < componentSpec.layers.size(); ++l) {
-                const SettingLayer& layer = componentSpec.layers[l];
-                const SceneObject* scopeRoot = nullptr;
-                if (layer.scopeUp >= 0) {
-                    scopeRoot = &object;
-                    for (int up = 0; up < layer.scopeUp && scopeRoot->parent(); ++up) scopeRoot = scopeRoot->parent();
-                }
-                SettingsContext context(content, built, first, scopeRoot);
+            for (size_t l = 0; l < spec.layers.size(); ++l) {
+                const SettingLayer& layer = spec.layers[l];
+                SettingsContext context(content, built, first, scopeRoot(object, layer));
                 const bool watch = restated && layer.scopeUp < 0;
                 for (const auto& [key, value] : layer.values.items()) {
-                    const SettingInfo* setting = componentSpec.type->findSetting(key);
                     auto fail = [&](const std::string& why) {
                         return LoadError(file.generic_string() + ": object '" + path(object) + "': key '" +
-                                         componentSpec.type->name + "." + key + "': " + why);
+                                         spec.type->name + "." + key + "': " + why);
                     };
-                    if (!setting) throw fail("unknown setting of " + componentSpec.type->name);
-                    const Json before = watch ? setting->dump(component) : Json();
-                    try {
-                        setting->load(component, value, context);
-                    } catch (const SettingError& e) {
-                        throw fail(e.what());
-                    } catch (const LoadError& e) {
-                        // A template named by the setting is broken itself.
-                        throw fail(e.what());
-                    }
-                    if (watch && restates(*setting, componentSpec, l, value, before, setting->dump(component)))
-                        restated->push_back(RestatedSetting{i, &componentSpec, &layer, key});
+                    if (loadSetting(component, spec, l, key, value, context, fail, watch))
+                        restated->push_back(RestatedSetting{i, &spec, &layer, key});
                 }
             }
         }
