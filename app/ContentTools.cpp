@@ -23,18 +23,27 @@ void printRestated(const std::vector<RestatedDefault>& restated, std::ostream& e
         err << restated.size() << " key(s) restate their default (hopshot --strip-defaults DIR takes them out)\n";
 }
 
-// The built-in content, with `extra` (when given) over it; false when `extra` is no folder.
-bool openContent(Content& content, const std::string& extra, std::ostream& err) {
-    content.addFolder(builtInContentFolder());
-    if (extra.empty()) return true;
-    std::error_code ec;
-    if (!fs::is_directory(extra, ec)) {
-        err << "hopshot: no content folder '" << extra << "'\n";
-        return false;
+// Every registered type and the built-in content.
+struct ContentFolders {
+    Registry registry;
+    Content content{registry};
+
+    ContentFolders() {
+        registerEverything(registry);
+        content.addFolder(builtInContentFolder());
     }
-    if (!fs::equivalent(extra, builtInContentFolder(), ec)) content.addFolder(extra);
-    return true;
-}
+    /// Adds the folder `extra` (when given) over the built-in content; false when it is no folder.
+    bool add(const std::string& extra, std::ostream& err) {
+        if (extra.empty()) return true;
+        std::error_code ec;
+        if (!fs::is_directory(extra, ec)) {
+            err << "hopshot: no content folder '" << extra << "'\n";
+            return false;
+        }
+        if (!fs::equivalent(extra, builtInContentFolder(), ec)) content.addFolder(extra);
+        return true;
+    }
+};
 
 // ---- the format reference ----
 
@@ -201,10 +210,9 @@ bool inFolder(const fs::path& file, const fs::path& folder) {
 }  // namespace
 
 int checkContent(const CommandLine& c, std::ostream& out, std::ostream& err) {
-    Registry registry;
-    registerEverything(registry);
-    Content content(registry);
-    if (!openContent(content, c.checkDir, err)) return 2;
+    ContentFolders folders;
+    if (!folders.add(c.checkDir, err)) return 2;
+    Content& content = folders.content;
     const std::vector<std::string> problems = content.checkAll();
     for (const std::string& p : problems) err << p << '\n';
     printRestated(content.findRestatedDefaults(), err);
@@ -261,10 +269,9 @@ int writeFormatReference(std::ostream& out) {
 }
 
 int stripDefaults(const CommandLine& c, std::ostream& out, std::ostream& err) {
-    Registry registry;
-    registerEverything(registry);
-    Content content(registry);
-    if (!openContent(content, c.stripDir, err)) return 2;
+    ContentFolders folders;
+    if (!folders.add(c.stripDir, err)) return 2;
+    Content& content = folders.content;
     const std::vector<std::string> problems = content.checkAll();
     if (!problems.empty()) {
         for (const std::string& p : problems) err << p << '\n';

@@ -1,6 +1,5 @@
 #include "engine/content/Content.h"
 
-#include "engine/content/JsonText.h"
 #include "engine/content/ObjectParser.h"
 #include "engine/render/Art.h"
 #include "engine/render/Font.h"

@@ -30,7 +30,7 @@ ObjectSpec ObjectParser::parse(const Json& j, const ObjectPlace& place) {
     readOverrides(o);
     readComponents(o);
     readChildren(o);
-    return std::move(o.spec);
+    return std::move(o.blueprint);
 }
 
 // An object made from a template starts as a copy of the template's whole tree.
@@ -44,9 +44,9 @@ void ObjectParser::startFromTemplate(Reading& o) {
         throw fail(o.label, "template", "template '" + name + "' contains itself");
     o.base = content_.findTemplate(name);
     if (!o.base) throw fail(o.label, "template", "no template named '" + name + "'");
-    o.spec = o.base->root;
+    o.blueprint = o.base->root;
     // Names in the template's own settings keep resolving inside the template.
-    std::vector<std::pair<ObjectSpec*, int>> stack{{&o.spec, 0}};
+    std::vector<std::pair<ObjectSpec*, int>> stack{{&o.blueprint, 0}};
     while (!stack.empty()) {
         auto [s, depth] = stack.back();
         stack.pop_back();
@@ -64,11 +64,11 @@ void ObjectParser::readName(Reading& o) {
     if (o.j.contains("name")) {
         if (!o.j["name"].is_string() || o.j["name"].get_ref<const std::string&>().empty())
             throw fail(o.place.where, "name", "expected a non-empty text");
-        o.spec.name = o.j["name"].get<std::string>();
+        o.blueprint.name = o.j["name"].get<std::string>();
     } else if (!o.base) {
         throw fail(o.place.where, "name", "every object needs a name");
     }
-    o.label = o.spec.name;
+    o.label = o.blueprint.name;
 }
 
 void ObjectParser::checkKeys(const Reading& o) const {
@@ -80,15 +80,15 @@ void ObjectParser::checkKeys(const Reading& o) const {
 }
 
 void ObjectParser::readFlags(Reading& o) {
-    readKey(o, "tag", o.spec.tag, [&](const Json& v) {
+    readKey(o, "tag", o.blueprint.tag, [&](const Json& v) {
         if (!v.is_string()) throw fail(o.label, "tag", "expected a text");
         return v.get<std::string>();
     });
-    readKey(o, "active", o.spec.active, [&](const Json& v) {
+    readKey(o, "active", o.blueprint.active, [&](const Json& v) {
         if (!v.is_boolean()) throw fail(o.label, "active", "expected true or false");
         return v.get<bool>();
     });
-    readKey(o, "keepAcrossScenes", o.spec.keepAcrossScenes, [&](const Json& v) {
+    readKey(o, "keepAcrossScenes", o.blueprint.keepAcrossScenes, [&](const Json& v) {
         if (!v.is_boolean()) throw fail(o.label, "keepAcrossScenes", "expected true or false");
         return v.get<bool>();
     });
@@ -96,16 +96,16 @@ void ObjectParser::readFlags(Reading& o) {
 
 // Positions and scales may leave out z; rotations and scales may be one number.
 void ObjectParser::readTransform(Reading& o) {
-    readKey(o, "position", o.spec.position, [&](const Json&) {
+    readKey(o, "position", o.blueprint.position, [&](const Json&) {
         auto v = numberList(o, "position", 2, 3);
         return Vec3{v[0], v[1], v.size() > 2 ? v[2] : 0.0f};
     });
-    readKey(o, "rotation", o.spec.rotation, [&](const Json& r) {
+    readKey(o, "rotation", o.blueprint.rotation, [&](const Json& r) {
         if (r.is_number()) return Vec3{0, 0, r.get<float>()};
         auto v = numberList(o, "rotation", 3, 3);
         return Vec3{v[0], v[1], v[2]};
     });
-    readKey(o, "scale", o.spec.scale, [&](const Json& s) {
+    readKey(o, "scale", o.blueprint.scale, [&](const Json& s) {
         if (s.is_number()) return Vec3{s.get<float>(), s.get<float>(), 1};
         auto v = numberList(o, "scale", 2, 3);
         return Vec3{v[0], v[1], v.size() > 2 ? v[2] : 1.0f};
@@ -122,9 +122,9 @@ void ObjectParser::readOverrides(Reading& o) {
     const std::string settingsPointer = o.place.pointer + "/settings";
     if (overrides.empty()) noteRestated(o, "settings", settingsPointer);
     for (const auto& [typeName, values] : overrides.items()) {
-        auto it = std::find_if(o.spec.components.begin(), o.spec.components.end(),
+        auto it = std::find_if(o.blueprint.components.begin(), o.blueprint.components.end(),
                                [&](const ComponentSpec& c) { return c.type->name == typeName; });
-        if (it == o.spec.components.end())
+        if (it == o.blueprint.components.end())
             throw fail(o.label, "settings." + typeName, "template '" + o.base->name + "' has no " + typeName);
         if (!values.is_object()) throw fail(o.label, "settings." + typeName, "expected an object of settings");
         const std::string pointer = settingsPointer + "/" + pointerToken(typeName);
@@ -149,7 +149,7 @@ void ObjectParser::readComponents(Reading& o) {
         Json values = c;
         values.erase("type");
         const std::string pointer = o.place.pointer + "/components/" + std::to_string(i);
-        o.spec.components.push_back(ComponentSpec{type, {SettingLayer{std::move(values), -1, pointer}}});
+        o.blueprint.components.push_back(ComponentSpec{type, {SettingLayer{std::move(values), -1, pointer}}});
     }
 }
 
@@ -162,7 +162,7 @@ void ObjectParser::readChildren(Reading& o) {
     for (size_t i = 0; i < list.size(); ++i) {
         const ObjectPlace place{o.label + "/children[" + std::to_string(i) + "]",
                                 o.place.pointer + "/children/" + std::to_string(i), path};
-        o.spec.children.push_back(parse(list[i], place));
+        o.blueprint.children.push_back(parse(list[i], place));
     }
 }
 

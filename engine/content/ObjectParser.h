@@ -38,11 +38,11 @@ private:
     struct Reading {
         const Json& j;
         const ObjectPlace& place;
-        ObjectSpec spec;
+        ObjectSpec blueprint;
         const Template* base = nullptr;
         std::string label;  // the object's name, or its place while it has none
 
-        std::string path() const { return place.parentPath.empty() ? spec.name : place.parentPath + "/" + spec.name; }
+        std::string path() const { return place.parentPath.empty() ? blueprint.name : place.parentPath + "/" + blueprint.name; }
     };
 
     void startFromTemplate(Reading& o);

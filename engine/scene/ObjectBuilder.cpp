@@ -55,12 +55,12 @@ bool namesObjects(std::string_view type) {
 // being checked have no handles yet, so references compare as written: by name, against the
 // layer before (an object name that resolves at all means the same object in a scene and in
 // the template it overrides, since a second object of that name would make it ambiguous).
-bool restates(const SettingInfo& setting, const ComponentSpec& spec, size_t layer, const Json& written,
+bool restates(const SettingInfo& setting, const ComponentSpec& componentSpec, size_t layer, const Json& written,
               const Json& before, const Json& after) {
     if (!namesObjects(setting.type)) return before == after;
     const Json* earlier = &before;
     for (size_t l = 0; l < layer; ++l)
-        if (auto it = spec.layers[l].values.find(setting.name); it != spec.layers[l].values.end()) earlier = &*it;
+        if (auto it = componentSpec.layers[l].values.find(setting.name); it != componentSpec.layers[l].values.end()) earlier = &*it;
     return *earlier == written;
 }
 
@@ -75,10 +75,10 @@ const SceneObject* scopeRoot(const SceneObject& object, const SettingLayer& laye
 // Loads one value of a layer into its component; with `watch`, answers whether the value
 // restates the one the component had.
 template <class Fail>
-bool loadSetting(Component& component, const ComponentSpec& spec, size_t layer, const std::string& key,
+bool loadSetting(Component& component, const ComponentSpec& componentSpec, size_t layer, const std::string& key,
                  const Json& value, LoadContext& context, const Fail& fail, bool watch) {
-    const SettingInfo* setting = spec.type->findSetting(key);
-    if (!setting) throw fail("unknown setting of " + spec.type->name);
+    const SettingInfo* setting = componentSpec.type->findSetting(key);
+    if (!setting) throw fail("unknown setting of " + componentSpec.type->name);
     const Json before = watch ? setting->dump(component) : Json();
     try {
         setting->load(component, value, context);
@@ -88,7 +88,7 @@ bool loadSetting(Component& component, const ComponentSpec& spec, size_t layer, 
         // A template named by the setting is broken itself.
         throw fail(e.what());
     }
-    return watch && restates(*setting, spec, layer, value, before, setting->dump(component));
+    return watch && restates(*setting, componentSpec, layer, value, before, setting->dump(component));
 }
 
 }  // namespace
@@ -124,19 +124,19 @@ void ObjectBuilder::applySettings(BuiltObjects& built, size_t first, Content& co
         SceneObject& object = *built.objects[i];
         const ObjectSpec& blueprint = *built.specs[i];
         for (size_t c = 0; c < blueprint.components.size(); ++c) {
-            const ComponentSpec& spec = blueprint.components[c];
+            const ComponentSpec& componentSpec = blueprint.components[c];
             Component& component = *object.components()[c];
-            for (size_t l = 0; l < spec.layers.size(); ++l) {
-                const SettingLayer& layer = spec.layers[l];
+            for (size_t l = 0; l < componentSpec.layers.size(); ++l) {
+                const SettingLayer& layer = componentSpec.layers[l];
                 SettingsContext context(content, built, first, scopeRoot(object, layer));
                 const bool watch = restated && layer.scopeUp < 0;
                 for (const auto& [key, value] : layer.values.items()) {
                     auto fail = [&](const std::string& why) {
                         return LoadError(file.generic_string() + ": object '" + path(object) + "': key '" +
-                                         spec.type->name + "." + key + "': " + why);
+                                         componentSpec.type->name + "." + key + "': " + why);
                     };
-                    if (loadSetting(component, spec, l, key, value, context, fail, watch))
-                        restated->push_back(RestatedSetting{i, &spec, &layer, key});
+                    if (loadSetting(component, componentSpec, l, key, value, context, fail, watch))
+                        restated->push_back(RestatedSetting{i, &componentSpec, &layer, key});
                 }
             }
         }
