@@ -227,12 +227,12 @@ const RestatedCase kRestated[] = {
 class RestatedDefaults : public ::testing::TestWithParam<RestatedCase> {};
 
 TEST_P(RestatedDefaults, AreNamedFileByFileWithTheObjectAndTheKey) {
-    TestGame game;
-    registerProbes(game.game().registry);
+    SceneFixture game;
+    registerProbes(game.registry());
     for (const auto& [path, text] : GetParam().files) game.file(path, text);
-    game.game().content.rescan();
+    game.session().content.rescan();
     std::vector<std::string> found;
-    for (const RestatedDefault& r : game.game().content.findRestatedDefaults()) {
+    for (const RestatedDefault& r : game.session().content.findRestatedDefaults()) {
         found.push_back(r.file.filename().string() + ": " + r.object + ": " + r.key);
         EXPECT_EQ(r.message(), r.file.generic_string() + ": " + r.object + ": " + r.key + " restates its default");
     }
