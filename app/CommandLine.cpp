@@ -14,6 +14,8 @@ const char* const kUsage =
     "          [--data-dir DIR] [--content DIR] [--ads PROVIDER] [--gameservices PROVIDER]\n"
     "  hopshot --describe\n"
     "  hopshot --check-content [DIR]\n"
+    "  hopshot --format-reference\n"
+    "  hopshot --strip-defaults DIR\n"
     "\n"
     "  --ads PROVIDER           the advertising network: none (a device without one; the default)\n"
     "  --gameservices PROVIDER  the leaderboard's game services: none (a device without them; the default)\n";
@@ -46,7 +48,7 @@ Provider providerNamed(const std::string& option, const std::string& name,
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
     CommandLine c;
-    bool headless = false, describe = false, check = false;
+    bool headless = false, describe = false, check = false, reference = false, strip = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& {
@@ -58,6 +60,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--check-content") {
             check = true;
             if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) c.checkDir = args[++i];
+        } else if (a == "--format-reference") reference = true;
+        else if (a == "--strip-defaults") {
+            strip = true;
+            c.stripDir = value();
         } else if (a == "--help" || a == "-h") c.mode = CommandLine::Mode::Help;
         else if (a == "--scene") { c.scene = value(); c.sceneGiven = true; }
         else if (a == "--frames") {
@@ -104,8 +110,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         else throw UsageError("unknown argument '" + a + "'");
     }
     if (c.mode == CommandLine::Mode::Help) return c;
-    if (describe + check + headless > 1) throw UsageError("--headless, --describe and --check-content go alone");
+    if (describe + check + headless + reference + strip > 1)
+        throw UsageError("--headless, --describe, --check-content, --format-reference and --strip-defaults go alone");
     if (describe) c.mode = CommandLine::Mode::Describe;
+    else if (reference) c.mode = CommandLine::Mode::FormatReference;
+    else if (strip) c.mode = CommandLine::Mode::StripDefaults;
     else if (check) c.mode = CommandLine::Mode::CheckContent;
     else if (headless) {
         c.mode = CommandLine::Mode::Headless;

@@ -16,7 +16,7 @@ struct Screenshot {
 };
 
 struct CommandLine {
-    enum class Mode { Play, Headless, Describe, CheckContent, Help } mode = Mode::Play;
+    enum class Mode { Play, Headless, Describe, CheckContent, FormatReference, StripDefaults, Help } mode = Mode::Play;
     std::string scene = "Loading";
     bool sceneGiven = false;
     std::optional<long> frames;
@@ -24,7 +24,7 @@ struct CommandLine {
     double dt = 1.0 / 60.0;
     unsigned long long seed = 0;
     bool seedGiven = false;
-    std::string inputFile, traceFile, dumpStateFile, dataDir, checkDir;
+    std::string inputFile, traceFile, dumpStateFile, dataDir, checkDir, stripDir;
     std::vector<std::string> contentDirs;
     std::vector<Screenshot> screenshots;
     int windowWidth = 0, windowHeight = 0;

@@ -182,29 +182,4 @@ int describeEverything(std::ostream& out) {
     return 0;
 }
 
-int checkContent(const CommandLine& c, std::ostream& out, std::ostream& err) {
-    Registry registry;
-    registerEverything(registry);
-    Content content(registry);
-    content.addFolder(builtInContentFolder());
-    if (!c.checkDir.empty()) {
-        std::error_code ec;
-        if (!std::filesystem::is_directory(c.checkDir, ec)) {
-            err << "hopshot: no content folder '" << c.checkDir << "'\n";
-            return 2;
-        }
-        content.addFolder(c.checkDir);
-    }
-    const std::vector<std::string> problems = content.checkAll();
-    for (const std::string& p : problems) err << p << '\n';
-    if (!problems.empty()) {
-        err << problems.size() << " broken content file(s)\n";
-        return 2;
-    }
-    out << "content ok: " << content.sceneNames().size() << " scenes, " << content.templateNames().size()
-        << " templates, " << content.spriteNames().size() << " sprites, " << content.soundNames().size()
-        << " sounds and tunes\n";
-    return 0;
-}
-
 }  // namespace hop

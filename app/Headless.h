@@ -1,5 +1,6 @@
 #pragma once
-// The command-line modes that need no window: headless runs, --describe, --check-content.
+// The command-line modes that need no window: headless runs and --describe (the content
+// tools are in ContentTools.h).
 
 #include "app/CommandLine.h"
 
@@ -10,6 +11,5 @@ namespace hop {
 /// Exit status 0 on success, 2 on bad arguments or content (with a message on `err`).
 int runHeadless(const CommandLine& command, std::ostream& out, std::ostream& err);
 int describeEverything(std::ostream& out);
-int checkContent(const CommandLine& command, std::ostream& out, std::ostream& err);
 
 }  // namespace hop

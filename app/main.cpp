@@ -1,6 +1,7 @@
 // hopshot: the game, its headless runner and its content tools.
 
 #include "app/CommandLine.h"
+#include "app/ContentTools.h"
 #include "app/Headless.h"
 #include "app/Window.h"
 
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
         case CommandLine::Mode::Help: std::cout << kUsage; return 0;
         case CommandLine::Mode::Describe: return describeEverything(std::cout);
         case CommandLine::Mode::CheckContent: return checkContent(command, std::cout, std::cerr);
+        case CommandLine::Mode::FormatReference: return writeFormatReference(std::cout);
+        case CommandLine::Mode::StripDefaults: return stripDefaults(command, std::cout, std::cerr);
         case CommandLine::Mode::Headless: return runHeadless(command, std::cout, std::cerr);
         case CommandLine::Mode::Play: return runWindowed(command, std::cerr);
     }

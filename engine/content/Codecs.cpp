@@ -187,8 +187,11 @@ Json Description::toJson() const {
     j["kind"] = isBehaviour ? "behaviour" : "component";
     if (!summary.empty()) j["summary"] = summary;
     if (isBehaviour) j["priority"] = priority;
+    // A setting's default is its value in a new instance: what a file that leaves it out gets.
+    const std::unique_ptr<Component> fresh = create ? create() : nullptr;
     j["settings"] = Json::array();
-    for (const auto& s : settings) j["settings"].push_back({{"name", s.name}, {"type", s.type}});
+    for (const auto& s : settings)
+        j["settings"].push_back({{"name", s.name}, {"type", s.type}, {"default", fresh ? s.dump(*fresh) : Json()}});
     j["shared"] = Json::array();
     for (const auto& s : shared) j["shared"].push_back({{"name", s.name}, {"type", s.type}});
     j["operations"] = Json::array();

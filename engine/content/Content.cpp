@@ -1,5 +1,6 @@
 #include "engine/content/Content.h"
 
+#include "engine/content/ObjectParser.h"
 #include "engine/render/Art.h"
 #include "engine/render/Font.h"
 #include "engine/scene/ObjectBuilder.h"
@@ -7,6 +8,7 @@
 #include "platform/Registry.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -15,15 +17,6 @@ namespace hop {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string describeJsonType(const Json& j) {
-    if (j.is_object()) return "an object";
-    if (j.is_array()) return "a list";
-    if (j.is_string()) return "a text";
-    if (j.is_boolean()) return "true or false";
-    if (j.is_null()) return "null";
-    return "a number";
-}
 
 void scanFolder(const fs::path& folder, std::initializer_list<std::string_view> extensions,
                 std::map<std::string, fs::path, std::less<>>& into) {
@@ -38,6 +31,25 @@ void scanFolder(const fs::path& folder, std::initializer_list<std::string_view> 
         if (std::find(extensions.begin(), extensions.end(), ext) == extensions.end()) continue;
         into[file.stem().string()] = file;
     }
+}
+
+// Pointers in the order of the places they name: list indices as numbers.
+bool pointerBefore(const std::string& a, const std::string& b) {
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const size_t endA = std::min(a.find('/', i + 1), a.size()), endB = std::min(b.find('/', j + 1), b.size());
+        const std::string_view ta(a.data() + i, endA - i), tb(b.data() + j, endB - j);
+        if (ta != tb) {
+            auto number = [](std::string_view t) {
+                return t.size() > 1 && std::all_of(t.begin() + 1, t.end(), [](unsigned char c) { return std::isdigit(c); });
+            };
+            if (number(ta) && number(tb) && ta.size() != tb.size()) return ta.size() < tb.size();
+            return ta < tb;
+        }
+        i = endA;
+        j = endB;
+    }
+    return a.size() - i < b.size() - j;
 }
 
 }  // namespace
@@ -126,142 +138,25 @@ Json Content::readJson(const fs::path& file) const {
     }
 }
 
-ObjectSpec Content::parseObject(const Json& j, const fs::path& file, const std::string& where) {
-    const std::string fileName = file.generic_string();
-    auto fail = [&](const std::string& objectName, const std::string& key, const std::string& why) {
-        return LoadError(fileName + ": object '" + objectName + "': key '" + key + "': " + why);
-    };
-    if (!j.is_object()) throw LoadError(fileName + ": " + where + ": expected an object, found " + describeJsonType(j));
-
-    ObjectSpec blueprint;
-    const Template* base = nullptr;
-    if (j.contains("template")) {
-        const Json& t = j["template"];
-        const std::string label = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : where;
-        if (!t.is_string()) throw fail(label, "template", "expected a template name");
-        const std::string& name = t.get_ref<const std::string&>();
-        if (templatesInProgress_.count(name)) throw fail(label, "template", "template '" + name + "' contains itself");
-        base = findTemplate(name);
-        if (!base) throw fail(label, "template", "no template named '" + name + "'");
-        blueprint = base->root;
-        // Names in the template's own settings keep resolving inside the template.
-        std::vector<std::pair<ObjectSpec*, int>> stack{{&blueprint, 0}};
-        while (!stack.empty()) {
-            auto [s, depth] = stack.back();
-            stack.pop_back();
-            for (ComponentSpec& c : s->components)
-                for (SettingLayer& layer : c.layers)
-                    if (layer.scopeUp < 0) layer.scopeUp = depth;
-            for (ObjectSpec& child : s->children) stack.push_back({&child, depth + 1});
-        }
-    }
-
-    if (j.contains("name")) {
-        if (!j["name"].is_string() || j["name"].get_ref<const std::string&>().empty())
-            throw fail(where, "name", "expected a non-empty text");
-        blueprint.name = j["name"].get<std::string>();
-    } else if (!base) {
-        throw fail(where, "name", "every object needs a name");
-    }
-    const std::string& label = blueprint.name;
-
-    static const std::set<std::string, std::less<>> known{"name", "tag", "active", "position", "rotation", "scale",
-                                                          "keepAcrossScenes", "components", "children",
-                                                          "template", "settings"};
-    for (const auto& [key, value] : j.items())
-        if (!known.count(key)) throw fail(label, key, "unknown key");
-
-    auto numberList = [&](const std::string& key, size_t minCount, size_t maxCount) {
-        const Json& v = j[key];
-        if (!v.is_array() || v.size() < minCount || v.size() > maxCount)
-            throw fail(label, key, "expected a list of " + std::to_string(minCount) + " to " +
-                                       std::to_string(maxCount) + " numbers");
-        std::vector<float> out;
-        for (const Json& n : v) {
-            if (!n.is_number()) throw fail(label, key, "expected numbers, found " + describeJsonType(n));
-            out.push_back(n.get<float>());
-        }
-        return out;
-    };
-
-    if (j.contains("tag")) {
-        if (!j["tag"].is_string()) throw fail(label, "tag", "expected a text");
-        blueprint.tag = j["tag"].get<std::string>();
-    }
-    if (j.contains("active")) {
-        if (!j["active"].is_boolean()) throw fail(label, "active", "expected true or false");
-        blueprint.active = j["active"].get<bool>();
-    }
-    if (j.contains("keepAcrossScenes")) {
-        if (!j["keepAcrossScenes"].is_boolean()) throw fail(label, "keepAcrossScenes", "expected true or false");
-        blueprint.keepAcrossScenes = j["keepAcrossScenes"].get<bool>();
-    }
-    if (j.contains("position")) {
-        auto v = numberList("position", 2, 3);
-        blueprint.position = {v[0], v[1], v.size() > 2 ? v[2] : 0.0f};
-    }
-    if (j.contains("rotation")) {
-        if (j["rotation"].is_number()) {
-            blueprint.rotation = {0, 0, j["rotation"].get<float>()};
-        } else {
-            auto v = numberList("rotation", 3, 3);
-            blueprint.rotation = {v[0], v[1], v[2]};
-        }
-    }
-    if (j.contains("scale")) {
-        if (j["scale"].is_number()) {
-            const float s = j["scale"].get<float>();
-            blueprint.scale = {s, s, 1};
-        } else {
-            auto v = numberList("scale", 2, 3);
-            blueprint.scale = {v[0], v[1], v.size() > 2 ? v[2] : 1.0f};
-        }
-    }
-
-    if (j.contains("settings")) {
-        const Json& overrides = j["settings"];
-        if (!base) throw fail(label, "settings", "only an object made from a template overrides settings");
-        if (!overrides.is_object()) throw fail(label, "settings", "expected an object of component types");
-        for (const auto& [typeName, values] : overrides.items()) {
-            auto it = std::find_if(blueprint.components.begin(), blueprint.components.end(),
-                                   [&](const ComponentSpec& c) { return c.type->name == typeName; });
-            if (it == blueprint.components.end())
-                throw fail(label, "settings." + typeName, "template '" + base->name + "' has no " + typeName);
-            if (!values.is_object()) throw fail(label, "settings." + typeName, "expected an object of settings");
-            it->layers.push_back(SettingLayer{values, -1});
-        }
-    }
-
-    if (j.contains("components")) {
-        const Json& list = j["components"];
-        if (!list.is_array()) throw fail(label, "components", "expected a list");
-        for (size_t i = 0; i < list.size(); ++i) {
-            const std::string key = "components[" + std::to_string(i) + "]";
-            const Json& c = list[i];
-            if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-                throw fail(label, key, "expected an object with a \"type\"");
-            const std::string& typeName = c["type"].get_ref<const std::string&>();
-            const Description* type = registry_.find(typeName);
-            if (!type) throw fail(label, key + ".type", "unknown component or behaviour '" + typeName + "'");
-            Json values = c;
-            values.erase("type");
-            blueprint.components.push_back(ComponentSpec{type, {SettingLayer{std::move(values), -1}}});
-        }
-    }
-
-    if (j.contains("children")) {
-        const Json& list = j["children"];
-        if (!list.is_array()) throw fail(label, "children", "expected a list");
-        for (size_t i = 0; i < list.size(); ++i)
-            blueprint.children.push_back(parseObject(list[i], file, label + "/children[" + std::to_string(i) + "]"));
-    }
-    return blueprint;
+std::string RestatedDefault::message() const {
+    return file.generic_string() + ": " + object + ": " + key + " restates its default";
 }
 
-void Content::checkSettings(const std::vector<ObjectSpec>& roots, const fs::path& file) {
+void Content::checkSettings(const std::vector<ObjectSpec>& roots, FileReading& reading) {
     BuiltObjects built;
     for (const ObjectSpec& root : roots) ObjectBuilder::make(root, nullptr, nullptr, built);
-    ObjectBuilder::applySettings(built, 0, *this, file);
+    std::vector<RestatedSetting> restated;
+    ObjectBuilder::applySettings(built, 0, *this, reading.file, noteRestated_ ? &restated : nullptr);
+    for (const RestatedSetting& r : restated)
+        reading.restated.push_back(RestatedDefault{reading.file, ObjectBuilder::path(*built.objects[r.object]),
+                                                   r.component->type->name + "." + r.key,
+                                                   r.layer->source + "/" + pointerToken(r.key)});
+}
+
+// Findings of a file count once the file has read without error.
+void Content::keepRestated(FileReading& reading) {
+    if (!noteRestated_) return;
+    for (RestatedDefault& r : reading.restated) restated_.push_back(std::move(r));
 }
 
 const Template* Content::findTemplate(std::string_view name) {
@@ -290,19 +185,21 @@ const Template* Content::findTemplate(std::string_view name) {
         throw LoadError(fileName + ": key 'template': must be the file's name, \"" + std::string(name) + "\"");
     if (!j.contains("object")) throw LoadError(fileName + ": key 'object': missing");
 
+    FileReading reading{file, fileName, {}};
     auto t = std::make_unique<Template>();
     t->name = std::string(name);
     t->file = file;
-    t->root = parseObject(j["object"], file, "object");
+    t->root = ObjectParser(*this, reading).parse(j["object"], ObjectPlace{"object", "/object", ""});
     t->root.templateName = t->name;
     Template* raw = t.get();
     templates_[std::string(name)] = std::move(t);
     try {
-        checkSettings({raw->root}, file);
+        checkSettings({raw->root}, reading);
     } catch (...) {
         templates_.erase(std::string(name));
         throw;
     }
+    keepRestated(reading);
     return raw;
 }
 
@@ -322,12 +219,17 @@ const SceneSpec& Content::scene(std::string_view name) {
     if (!j.contains("objects") || !j["objects"].is_array())
         throw LoadError(fileName + ": key 'objects': expected a list of objects");
 
+    FileReading reading{file, fileName, {}};
     auto s = std::make_unique<SceneSpec>();
     s->name = std::string(name);
     s->file = file;
-    for (size_t i = 0; i < j["objects"].size(); ++i)
-        s->objects.push_back(parseObject(j["objects"][i], file, "objects[" + std::to_string(i) + "]"));
-    checkSettings(s->objects, file);
+    ObjectParser parser(*this, reading);
+    for (size_t i = 0; i < j["objects"].size(); ++i) {
+        const std::string index = std::to_string(i);
+        s->objects.push_back(parser.parse(j["objects"][i], ObjectPlace{"objects[" + index + "]", "/objects/" + index, ""}));
+    }
+    checkSettings(s->objects, reading);
+    keepRestated(reading);
     return *(scenes_[std::string(name)] = std::move(s));
 }
 
@@ -349,6 +251,32 @@ std::vector<std::string> Content::checkAll() {
     }
     for (std::string& p : checkAssets()) problems.push_back(std::move(p));
     return problems;
+}
+
+std::vector<RestatedDefault> Content::findRestatedDefaults() {
+    scenes_.clear();
+    templates_.clear();
+    restated_.clear();
+    noteRestated_ = true;
+    for (const std::string& name : templateNames()) {
+        try {
+            findTemplate(name);
+        } catch (const LoadError&) {
+        }
+    }
+    for (const std::string& name : sceneNames()) {
+        try {
+            scene(name);
+        } catch (const LoadError&) {
+        }
+    }
+    noteRestated_ = false;
+    // File by file, and in each file object by object.
+    std::stable_sort(restated_.begin(), restated_.end(), [](const RestatedDefault& a, const RestatedDefault& b) {
+        if (a.file != b.file) return a.file < b.file;
+        return pointerBefore(a.pointer, b.pointer);
+    });
+    return std::move(restated_);
 }
 
 std::vector<std::string> Content::checkAssets() const {

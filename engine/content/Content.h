@@ -18,6 +18,7 @@
 namespace hop {
 
 class Registry;
+struct FileReading;
 
 /// Broken content: the message names the file, the object and the key (and the line where
 /// the JSON parser knows it).
@@ -27,10 +28,16 @@ struct LoadError : std::runtime_error {
 
 /// One layer of setting values for a component, with the scope its object names resolve in.
 struct SettingLayer {
+    SettingLayer(Json layerValues = {}, int layerScopeUp = -1, std::string layerSource = {})
+        : values(std::move(layerValues)), scopeUp(layerScopeUp), source(std::move(layerSource)) {}
+
     Json values;  // object: setting name -> value
     /// How many parents up the object names of these values resolve (the root of the template
     /// they were written in); -1 for the whole file being built.
     int scopeUp = -1;
+    /// Where the values are written in the file being built (a JSON pointer); empty for layers
+    /// that came with a template.
+    std::string source;
 };
 
 struct ComponentSpec {
@@ -49,6 +56,18 @@ struct ObjectSpec {
     Vec3 scale{1, 1, 1};
     std::vector<ComponentSpec> components;
     std::vector<ObjectSpec> children;
+};
+
+/// A key of a scene or template file whose value is the one its object or component has
+/// without it: the key says nothing and can go.
+struct RestatedDefault {
+    std::filesystem::path file;
+    std::string object;   // "Parent/Child"
+    std::string key;      // "position", "Sprite.color", "settings.Sprite"
+    std::string pointer;  // the key in the file, as a JSON pointer: "/objects/2/components/0/color"
+
+    /// "FILE: OBJECT: KEY restates its default"
+    std::string message() const;
 };
 
 class Template {
@@ -97,14 +116,19 @@ public:
     std::vector<std::string> checkAll();
     /// Checks the sprite, sound and tune files and the font only.
     std::vector<std::string> checkAssets() const;
+    /// Reads every scene and template again and lists each key that restates its default, file
+    /// by file. Broken files are left out (checkAll reports them).
+    std::vector<RestatedDefault> findRestatedDefaults();
 
     const Registry& registry() const { return registry_; }
 
 private:
+    friend class ObjectParser;
+
     void scan(const std::filesystem::path& folder);
     Json readJson(const std::filesystem::path& file) const;
-    ObjectSpec parseObject(const Json& j, const std::filesystem::path& file, const std::string& where);
-    void checkSettings(const std::vector<ObjectSpec>& roots, const std::filesystem::path& file);
+    void checkSettings(const std::vector<ObjectSpec>& roots, FileReading& reading);
+    void keepRestated(FileReading& reading);
 
     const Registry& registry_;
     std::vector<std::filesystem::path> folders_;
@@ -113,6 +137,8 @@ private:
     std::map<std::string, std::unique_ptr<SceneSpec>, std::less<>> scenes_;
     std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
     std::set<std::string, std::less<>> templatesInProgress_;
+    bool noteRestated_ = false;
+    std::vector<RestatedDefault> restated_;
 };
 
 }  // namespace hop

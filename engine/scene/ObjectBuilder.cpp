@@ -44,6 +44,53 @@ private:
     const SceneObject* scopeRoot_;
 };
 
+// Settings that name objects of the file (or operations of such objects).
+bool namesObjects(std::string_view type) {
+    while (type.starts_with("list of ")) type.remove_prefix(8);
+    return type == "object" || type == "operation binding";
+}
+
+// Whether a value written in a file leaves its setting as it was: the loaded values are
+// compared, exactly, so 2 and 2.0, or "#ffffff" and [1, 1, 1], restate each other. Objects
+// being checked have no handles yet, so references compare as written: by name, against the
+// layer before (an object name that resolves at all means the same object in a scene and in
+// the template it overrides, since a second object of that name would make it ambiguous).
+bool restates(const SettingInfo& setting, const ComponentSpec& componentSpec, size_t layer, const Json& written,
+              const Json& before, const Json& after) {
+    if (!namesObjects(setting.type)) return before == after;
+    const Json* earlier = &before;
+    for (size_t l = 0; l < layer; ++l)
+        if (auto it = componentSpec.layers[l].values.find(setting.name); it != componentSpec.layers[l].values.end()) earlier = &*it;
+    return *earlier == written;
+}
+
+// The root of the tree a layer's object names resolve in: null for the whole file.
+const SceneObject* scopeRoot(const SceneObject& object, const SettingLayer& layer) {
+    if (layer.scopeUp < 0) return nullptr;
+    const SceneObject* root = &object;
+    for (int up = 0; up < layer.scopeUp && root->parent(); ++up) root = root->parent();
+    return root;
+}
+
+// Loads one value of a layer into its component; with `watch`, answers whether the value
+// restates the one the component had.
+template <class Fail>
+bool loadSetting(Component& component, const ComponentSpec& componentSpec, size_t layer, const std::string& key,
+                 const Json& value, LoadContext& context, const Fail& fail, bool watch) {
+    const SettingInfo* setting = componentSpec.type->findSetting(key);
+    if (!setting) throw fail("unknown setting of " + componentSpec.type->name);
+    const Json before = watch ? setting->dump(component) : Json();
+    try {
+        setting->load(component, value, context);
+    } catch (const SettingError& e) {
+        throw fail(e.what());
+    } catch (const LoadError& e) {
+        // A template named by the setting is broken itself.
+        throw fail(e.what());
+    }
+    return watch && restates(*setting, componentSpec, layer, value, before, setting->dump(component));
+}
+
 }  // namespace
 
 void ObjectBuilder::make(const ObjectSpec& blueprint, SceneObject* parent, World* world, BuiltObjects& out) {
@@ -72,35 +119,24 @@ void ObjectBuilder::make(const ObjectSpec& blueprint, SceneObject* parent, World
 }
 
 void ObjectBuilder::applySettings(BuiltObjects& built, size_t first, Content& content,
-                                  const std::filesystem::path& file) {
+                                  const std::filesystem::path& file, std::vector<RestatedSetting>* restated) {
     for (size_t i = first; i < built.objects.size(); ++i) {
         SceneObject& object = *built.objects[i];
         const ObjectSpec& blueprint = *built.specs[i];
         for (size_t c = 0; c < blueprint.components.size(); ++c) {
             const ComponentSpec& componentSpec = blueprint.components[c];
             Component& component = *object.components()[c];
-            for (const SettingLayer& layer : componentSpec.layers) {
-                const SceneObject* scopeRoot = nullptr;
-                if (layer.scopeUp >= 0) {
-                    scopeRoot = &object;
-                    for (int up = 0; up < layer.scopeUp && scopeRoot->parent(); ++up) scopeRoot = scopeRoot->parent();
-                }
-                SettingsContext context(content, built, first, scopeRoot);
+            for (size_t l = 0; l < componentSpec.layers.size(); ++l) {
+                const SettingLayer& layer = componentSpec.layers[l];
+                SettingsContext context(content, built, first, scopeRoot(object, layer));
+                const bool watch = restated && layer.scopeUp < 0;
                 for (const auto& [key, value] : layer.values.items()) {
-                    const SettingInfo* setting = componentSpec.type->findSetting(key);
                     auto fail = [&](const std::string& why) {
                         return LoadError(file.generic_string() + ": object '" + path(object) + "': key '" +
                                          componentSpec.type->name + "." + key + "': " + why);
                     };
-                    if (!setting) throw fail("unknown setting of " + componentSpec.type->name);
-                    try {
-                        setting->load(component, value, context);
-                    } catch (const SettingError& e) {
-                        throw fail(e.what());
-                    } catch (const LoadError& e) {
-                        // A template named by the setting is broken itself.
-                        throw fail(e.what());
-                    }
+                    if (loadSetting(component, componentSpec, l, key, value, context, fail, watch))
+                        restated->push_back(RestatedSetting{i, &componentSpec, &layer, key});
                 }
             }
         }

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace hop {
@@ -19,14 +20,24 @@ struct BuiltObjects {
     std::vector<const ObjectSpec*, PoolAllocator<const ObjectSpec*>> specs;  // the blueprint of each object, same order
 };
 
+/// A setting written in the file being built whose value leaves its component as it was.
+struct RestatedSetting {
+    size_t object = 0;  // index in BuiltObjects
+    const ComponentSpec* component = nullptr;
+    const SettingLayer* layer = nullptr;
+    std::string key;
+};
+
 class ObjectBuilder {
 public:
     /// Makes the objects and components of `blueprint` under `parent` (null for a root). Settings
     /// are not applied yet, so that every object of the file exists when names are resolved.
     static void make(const ObjectSpec& blueprint, SceneObject* parent, World* world, BuiltObjects& out);
     /// Applies every setting of the objects made from index `first` on. Object names resolve
-    /// among those objects. Throws LoadError naming the file, the object and the key.
-    static void applySettings(BuiltObjects& built, size_t first, Content& content, const std::filesystem::path& file);
+    /// among those objects. Throws LoadError naming the file, the object and the key. With
+    /// `restated`, also lists the settings of the file itself that restate their default.
+    static void applySettings(BuiltObjects& built, size_t first, Content& content, const std::filesystem::path& file,
+                              std::vector<RestatedSetting>* restated = nullptr);
     /// "Parent/Child" names for messages.
     static std::string path(const SceneObject& object);
 };

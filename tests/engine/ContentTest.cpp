@@ -1,6 +1,10 @@
 // Scene and template files are checked in full: every broken file fails with a message that
-// names the file, the object and the key, and nothing of a broken scene stays in play.
+// names the file, the object and the key, and nothing of a broken scene stays in play. A key
+// left out takes its default, and the check names every key that restates one.
 
+#include "app/Game.h"
+#include "engine/content/JsonText.h"
+#include "engine/scene/ObjectBuilder.h"
 #include "tests/engine/Probe.h"
 #include "tests/support/SceneFixture.h"
 
@@ -149,6 +153,152 @@ TEST(Content, LaterFoldersReplaceFilesOfEarlierOnes) {
     World& world = game.start("S");
     ASSERT_EQ(world.objects().size(), 1u);
     EXPECT_EQ(world.objects()[0]->name(), "Replacement");
+}
+
+struct RestatedCase {
+    const char* what;
+    std::map<std::string, std::string> files;  // relative path -> text
+    std::vector<std::string> restated;          // "FILE: OBJECT: KEY", the file by its name only
+};
+
+std::string probeScene(const std::string& probeSettings) {
+    return sceneFile(R"([{"name": "A", "components": [{"type": "Probe")" + probeSettings + "}]}, {\"name\": \"B\"}]");
+}
+
+const RestatedCase kRestated[] = {
+    {"a whole number restates a float default", {{"scenes/S.json", probeScene(R"(, "delay": 0)")}},
+     {"S.json: A: Probe.delay"}},
+    {"a float near the default is not the default", {{"scenes/S.json", probeScene(R"(, "delay": 1e-30)")}}, {}},
+    {"whole numbers, texts and scene names by value",
+     {{"scenes/S.json", probeScene(R"(, "value": 0, "label": "", "scheduleAtStart": "A", "nextScene": "S")")}},
+     {"S.json: A: Probe.label", "S.json: A: Probe.value"}},
+    {"colours compare as loaded",
+     {{"scenes/S.json", sceneFile(R"([{"name": "A", "components": [{"type": "Sprite", "color": "#ffffff"}]},
+                                      {"name": "B", "components": [{"type": "Sprite", "color": [1, 1, 1]}]},
+                                      {"name": "C", "components": [{"type": "Sprite", "color": "#fffffe"}]}])")}},
+     {"S.json: A: Sprite.color", "S.json: B: Sprite.color"}},
+    {"vectors and lists element by element",
+     {{"scenes/S.json", sceneFile(R"([{"name": "A", "components": [{"type": "Collider", "size": [1, 1.0]},
+                                        {"type": "SpriteAnimation", "frames": []}]},
+                                      {"name": "B", "components": [{"type": "Collider", "size": [1, 2]}]}])")}},
+     {"S.json: A: Collider.size", "S.json: A: SpriteAnimation.frames"}},
+    {"a null reference restates an empty one, a name never does",
+     {{"scenes/S.json", probeScene(R"(, "other": null, "spawn": null)")},
+      {"scenes/T.json", R"({"scene": "T", "objects": [{"name": "A", "components": [{"type": "Probe", "other": "A"}]}]})"}},
+     {"S.json: A: Probe.other", "S.json: A: Probe.spawn"}},
+    {"a block without settings adds its component and says something",
+     {{"scenes/S.json", sceneFile(R"([{"name": "A", "components": [{"type": "Probe"}]}])")}}, {}},
+    {"object keys against the object defaults",
+     {{"scenes/S.json", sceneFile(R"([{"name": "A", "tag": "Untagged", "active": true, "keepAcrossScenes": false,
+                                       "position": [0, 0], "rotation": 0, "scale": 1, "components": [],
+                                       "children": [{"name": "C", "scale": [1, 1, 1], "rotation": [0, 0, 0.5]}]}])")}},
+     {"S.json: A: active", "S.json: A/C: scale", "S.json: A: components", "S.json: A: keepAcrossScenes",
+      "S.json: A: position", "S.json: A: rotation", "S.json: A: scale", "S.json: A: tag"}},
+    {"an instance against its template",
+     {{"templates/Car.json", R"({"template": "Car", "object": {"name": "Car", "tag": "RoadKill", "position": [1, 2],
+          "components": [{"type": "Probe", "delay": 2, "label": "car"}]}})"},
+      {"scenes/S.json", sceneFile(R"([{"template": "Car", "name": "Car1", "tag": "RoadKill", "position": [1, 2, 0],
+                                       "settings": {"Probe": {"delay": 2.0, "value": 0}}},
+                                      {"template": "Car", "name": "Car2", "tag": "Untagged", "position": [0, 0],
+                                       "settings": {"Probe": {"delay": 0, "label": ""}}}])")}},
+     {"S.json: Car1: position", "S.json: Car1: Probe.delay", "S.json: Car1: Probe.value", "S.json: Car1: tag"}},
+    {"references by name, against the template's",
+     {{"templates/Pair.json", R"({"template": "Pair", "object": {"name": "Pair",
+          "components": [{"type": "Probe", "other": "Mate"}], "children": [{"name": "Mate"}]}})"},
+      {"scenes/S.json", sceneFile(R"([{"template": "Pair", "name": "P1", "settings": {"Probe": {"other": "Mate"}}}])")},
+      {"scenes/T.json", R"({"scene": "T", "objects": [
+          {"template": "Pair", "name": "P2", "settings": {"Probe": {"other": "Stranger"}}},
+          {"template": "Pair", "name": "P3", "settings": {"Probe": {"other": null}}}, {"name": "Stranger"}]})"}},
+     {"S.json: P1: Probe.other"}},
+    {"empty override blocks and settings",
+     {{"templates/Car.json", R"({"template": "Car", "object": {"name": "Car", "components": [{"type": "Probe"}]}})"},
+      {"scenes/S.json", sceneFile(R"([{"template": "Car", "name": "Car1", "settings": {"Probe": {}}},
+                                      {"template": "Car", "name": "Car2", "settings": {}}])")}},
+     {"S.json: Car1: settings.Probe", "S.json: Car2: settings"}},
+    {"a template's keys are its own, not those of the scenes that use it",
+     {{"templates/Car.json", R"({"template": "Car", "object": {"name": "Car", "components": [{"type": "Probe", "value": 0}]}})"},
+      {"scenes/S.json", sceneFile(R"([{"template": "Car"}, {"template": "Car", "name": "Car2"}])")}},
+     {"Car.json: Car: Probe.value"}},
+    {"a broken file is an error, not a list of warnings",
+     {{"scenes/S.json", sceneFile(R"([{"name": "A", "tag": "Untagged", "components": [{"type": "Probe", "value": "x"}]}])")}},
+     {}},
+};
+
+class RestatedDefaults : public ::testing::TestWithParam<RestatedCase> {};
+
+TEST_P(RestatedDefaults, AreNamedFileByFileWithTheObjectAndTheKey) {
+    SceneFixture game;
+    registerProbes(game.registry());
+    for (const auto& [path, text] : GetParam().files) game.file(path, text);
+    game.session().content.rescan();
+    std::vector<std::string> found;
+    for (const RestatedDefault& r : game.session().content.findRestatedDefaults()) {
+        found.push_back(r.file.filename().string() + ": " + r.object + ": " + r.key);
+        EXPECT_EQ(r.message(), r.file.generic_string() + ": " + r.object + ": " + r.key + " restates its default");
+    }
+    EXPECT_EQ(found, GetParam().restated) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, RestatedDefaults, ::testing::ValuesIn(kRestated),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(Content, ABlockWithoutSettingsLoadsEveryTypeWithTheDefaultsItsDescriptionShows) {
+    Registry registry;
+    registerEverything(registry);
+    TempFolder folder;
+    Json objects = Json::array();
+    for (const Description* d : registry.all())
+        objects.push_back({{"name", d->name}, {"components", Json::array({{{"type", d->name}}})}});
+    folder.write("scenes/S.json", Json{{"scene", "S"}, {"objects", objects}}.dump());
+    Content content(registry);
+    content.addFolder(folder.path());
+
+    BuiltObjects built;
+    for (const ObjectSpec& root : content.scene("S").objects) ObjectBuilder::make(root, nullptr, nullptr, built);
+    ObjectBuilder::applySettings(built, 0, content, "S.json");
+    ASSERT_EQ(built.objects.size(), registry.all().size());
+    for (const auto& object : built.objects) {
+        const Component& component = *object->components().front();
+        const Json described = component.description().toJson()["settings"];
+        for (size_t i = 0; i < described.size(); ++i)
+            EXPECT_EQ(component.description().settings[i].dump(component), described[i]["default"])
+                << object->name() << "." << described[i]["name"];
+    }
+}
+
+struct RemovalCase {
+    const char* what;
+    const char* text;
+    std::vector<std::string> pointers;
+    const char* expected;
+};
+
+const RemovalCase kRemovals[] = {
+    {"the first key goes with the spacing before the next", R"({"a": 1, "b": 2, "c": 3})", {"/a"}, R"({"b": 2, "c": 3})"},
+    {"a middle key", R"({"a": 1, "b": 2, "c": 3})", {"/b"}, R"({"a": 1, "c": 3})"},
+    {"the last key goes with the comma after the one before", R"({"a": 1, "b": 2, "c": 3})", {"/c"}, R"({"a": 1, "b": 2})"},
+    {"a run of keys up to the end", R"({"a": 1, "b": 2, "c": 3})", {"/c", "/b"}, R"({"a": 1})"},
+    {"two runs in one object", R"({"a": 1, "b": 2, "c": 3, "d": 4})", {"/a", "/c", "/d"}, R"({"b": 2})"},
+    {"every key closes the object up", "{ \"a\": 1,\n  \"b\": 2 }", {"/a", "/b"}, "{}"},
+    {"a pretty-printed file keeps its layout", "{\n \"a\": 1,\n \"b\": [\n  1,\n  2\n ]\n}\n", {"/b"},
+     "{\n \"a\": 1\n}\n"},
+    {"a key inside a list", R"({"o": [{"x": 1}, {"x": 2, "y": 2.50}]})", {"/o/1/x"}, R"({"o": [{"x": 1}, {"y": 2.50}]})"},
+    {"a key inside a key that goes too", R"({"o": {"x": 1}, "p": 0})", {"/o/x", "/o"}, R"({"p": 0})"},
+    {"escaped names and strings with braces", R"({"a/b": 1, "c": "}\",{"})", {"/a~1b"}, R"({"c": "}\",{"})"},
+};
+
+TEST(JsonText, RemovingKeysLeavesEveryOtherCharacterAsItWas) {
+    for (const RemovalCase& c : kRemovals) {
+        EXPECT_EQ(removeMembers(c.text, c.pointers), c.expected) << c.what;
+        EXPECT_EQ(Json::parse(removeMembers(c.text, c.pointers)), Json::parse(c.expected)) << c.what;
+    }
+}
+
+TEST(JsonText, APointerThatNamesNoKeyIsAnError) {
+    const std::string text = R"({"a": [1, {"b": 2}]})";
+    for (const std::string pointer : {"/x", "/a/0", "/a/5/b", "/a/1/c", "a"})
+        EXPECT_THROW(removeMembers(text, {pointer}), JsonTextError) << pointer;
+    EXPECT_THROW(removeMembers(R"({"a": 1,})", {"/a"}), JsonTextError);
 }
 
 }  // namespace
