@@ -2,6 +2,8 @@
 // taking restated defaults out of content files keeps their layout and how they play.
 
 #include "app/ContentTools.h"
+#include "app/Game.h"
+#include "engine/content/Content.h"
 #include "tests/engine/Probe.h"
 #include "tests/support/TestSupport.h"
 
@@ -30,6 +32,17 @@ TEST(FormatReference, TheFileInDocsIsTheOneTheDescriptionsGive) {
     ADD_FAILURE() << "docs/content-format.md is stale (first difference on line " << line << ": '" << lineA
                   << "', the descriptions give '" << lineB << "'). Regenerate it with scripts/docs "
                   << "(hopshot --format-reference > docs/content-format.md).";
+}
+
+// A designer reads each setting once: the shipped scenes and templates leave every default out.
+TEST(ShippedContent, RestatesNoDefault) {
+    Registry registry;
+    registerEverything(registry);
+    Content content(registry);
+    content.addFolder(HOPSHOT_CONTENT_DIR);
+    ASSERT_THAT(content.checkAll(), ::testing::IsEmpty());
+    for (const RestatedDefault& restated : content.findRestatedDefaults())
+        ADD_FAILURE() << restated.message() << " (take it out with hopshot --strip-defaults content)";
 }
 
 TEST(FormatReference, ShowsWhateverADescriptionHolds) {
