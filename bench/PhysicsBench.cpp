@@ -13,6 +13,9 @@
 
 #include "engine/physics/Physics.h"
 
+#include "app/Session.h"
+#include "crossing/AppManager.h"
+#include "crossing/RiverObjects.h"
 #include "engine/store/PreferencesStore.h"
 #include "engine/scene/World.h"
 #include "platform/Behaviour.h"
@@ -23,6 +26,8 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <chrono>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <string>
@@ -260,6 +265,81 @@ void PhysicsBaseline(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(scene.listener.contacts), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(PhysicsBaseline)->Name("Physics/baseline");
+
+// ----- A crossing stage, scaled -----
+//
+// Crossing1 as the game loads it, with every lane object (cars, trucks, racers, turtles, logs
+// and the water gaps between them: the objects that drift with `RiverObjects`) joined by
+// copies of itself spread evenly along its own lane, so that a lane of three cars holds thirty
+// at 10x, all of them overlapping their neighbours. The frog waits on the bank. Each iteration
+// times the physics phase of one 1/60 s frame and nothing else; the rest of the frame (the
+// lanes' wrapping, the stage manager, the tweens) runs untimed around it.
+
+// Marks the end of the input phase and the end of the physics phase, which are the first two
+// things a frame does: added after every other system, its input hook is the last one before
+// the physics phase and its physics hook the last one in it.
+class PhaseTimer final : public WorldSystem {
+public:
+    void onInput(World&) override { begin_ = Clock::now(); }
+    void onPhysics(World&, float) override { seconds = std::chrono::duration<double>(Clock::now() - begin_).count(); }
+    double seconds = 0;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point begin_;
+};
+
+class ScaledStage {
+public:
+    explicit ScaledStage(int copies) {
+        SessionOptions options;
+        options.world.echoLog = false;
+        session = std::make_unique<Session>(options);
+        World& world = *session->world;
+        world.addSystem(timer);
+        AppManager::lfeCount = 4;
+        world.start("Crossing1");
+        const SceneObject* left = world.findFirstByTag("L_HorizReset");
+        const SceneObject* right = world.findFirstByTag("R_HorizReset");
+        const float x0 = left->position().x, width = right->position().x - x0;
+        std::vector<SceneObject*> lane;
+        for (const auto& o : world.objects())
+            if (!o->parent() && o->get<RiverObjects>()) lane.push_back(o.get());
+        for (SceneObject* original : lane) {
+            const RiverObjects& drift = *original->get<RiverObjects>();
+            TemplateRef tmpl{original->templateName(), world.content().findTemplate(original->templateName())};
+            for (int k = 1; k < copies; ++k) {
+                Vec3 at = original->position();
+                at.x = x0 + std::fmod(at.x - x0 + width * static_cast<float>(k) / static_cast<float>(copies), width);
+                SceneObject* copy = world.create(tmpl, at);
+                copy->get<RiverObjects>()->speed = drift.speed;
+                copy->get<RiverObjects>()->left = drift.left;
+            }
+        }
+        laneObjects = lane.size() * static_cast<size_t>(copies);
+    }
+
+    /// One frame; returns how long its physics phase took.
+    double frame() {
+        session->world->runFrame(kStep);
+        return timer.seconds;
+    }
+
+    PhaseTimer timer;
+    std::unique_ptr<Session> session;
+    size_t laneObjects = 0;
+};
+
+void PhysicsScaling(benchmark::State& state, int copies) {
+    ScaledStage stage(copies);
+    // Long enough for the first frog to arrive and every drifting object to get going.
+    for (int i = 0; i < 4 * kWarmUpFrames; ++i) stage.frame();
+    for (auto _ : state) state.SetIterationTime(stage.frame());
+    state.counters["lane_objects"] = static_cast<double>(stage.laneObjects);
+}
+BENCHMARK_CAPTURE(PhysicsScaling, 1x, 1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PhysicsScaling, 4x, 4)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PhysicsScaling, 10x, 10)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace hop
