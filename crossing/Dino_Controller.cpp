@@ -78,6 +78,7 @@ void Dino_Controller::onTriggerContact(const Contact& contact) {
 void Dino_Controller::describe(Describe<Dino_Controller>& d) {
     d.name("Dino_Controller")
         .summary("A hopping dino driven by the keys, riding river objects")
+        .reactsToContactWith({"RiverObject", "Kill"})
         .setting("jmpTme", &Dino_Controller::jmpTme)
         .setting("spri0", &Dino_Controller::spri0)
         .setting("spri1", &Dino_Controller::spri1)

@@ -167,6 +167,8 @@ void FroggyControl::collect(SceneObject& pickup, const TemplateRef& burst, const
 void FroggyControl::describe(Describe<FroggyControl>& d) {
     d.name("FroggyControl")
         .summary("The frog: hops from keys and the pad, and what touching things does to it")
+        .reactsToContactWith({"MidDetect", "RiverObject", "Kill", "RoadKill", "RiverKill", "Target0", "Target1", "Target2",
+                              "Target3", "Fly", "Bonus10", "Bonus20", "Bonus30", "Bonus40", "Bonus50"})
         .setting("jmpTme", &FroggyControl::jmpTme)
         .setting("SFX_FroggyJump", &FroggyControl::SFX_FroggyJump)
         .setting("frogRestingSprite", &FroggyControl::frogRestingSprite)

@@ -36,6 +36,7 @@ void SnakeControl::onTriggerContact(const Contact& contact) {
 void SnakeControl::describe(Describe<SnakeControl>& d) {
     d.name("SnakeControl")
         .summary("A snake that drifts across, wriggles, and goes at the far edge")
+        .reactsToContactWith({"L_HorizReset", "R_HorizReset"})
         .setting("speed", &SnakeControl::speed)
         .setting("left", &SnakeControl::left)
         .setting("sprite_Dis0", &SnakeControl::sprite_Dis0)

@@ -142,6 +142,17 @@ public:
     std::vector<OperationInfo> operations;
     std::unique_ptr<Component> (*create)() = nullptr;
 
+    // Contact interest: which contacts the type's hooks need to hear of.
+    /// The type has contact hooks (`onTriggerContact`, `onCollisionContact`) of its own.
+    bool contactHooks = false;
+    /// The hooks act on contacts with objects of any tag: the rule for hooks that declare none.
+    bool reactsToAnyTag = true;
+    /// Otherwise, the tags of the other object that they act on.
+    std::vector<std::string> contactTags;
+    bool reactsToContactWith(std::string_view tag) const {
+        return contactHooks && (reactsToAnyTag || std::find(contactTags.begin(), contactTags.end(), tag) != contactTags.end());
+    }
+
     const SettingInfo* findSetting(std::string_view settingName) const;
     /// Delayed calls look names up every time they are scheduled, so the names are also kept
     /// as keys (length and first seven letters in one word) that a lookup scans first.
@@ -173,6 +184,23 @@ inline void Component::attach(SceneObject* object, const Description* descriptio
     behaviour_ = description->isBehaviour;
 }
 
+/// Whether behaviour type T has contact hooks of its own. A hook that a describe function
+/// cannot name (overridden as private) counts as one, so that it never goes unheard.
+template <class T>
+constexpr bool hasContactHooks() {
+    if constexpr (!std::is_base_of_v<Behaviour, T>) {
+        return false;
+    } else {
+        using Inherited = void (Behaviour::*)(const Contact&);
+        bool trigger = true, collision = true;
+        if constexpr (requires { &T::onTriggerContact; })
+            trigger = !std::is_same_v<decltype(&T::onTriggerContact), Inherited>;
+        if constexpr (requires { &T::onCollisionContact; })
+            collision = !std::is_same_v<decltype(&T::onCollisionContact), Inherited>;
+        return trigger || collision;
+    }
+}
+
 /// Fills a Description for component type T. Each type writes one `describe` function:
 ///
 ///     static void describe(Describe<AppManager>& d) {
@@ -188,6 +216,7 @@ public:
         d_.isBehaviour = std::is_base_of_v<Behaviour, T>;
         d_.typeKey = &componentTypeKey<T>;
         d_.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        d_.contactHooks = hasContactHooks<T>();
     }
 
     Describe& name(std::string n) { d_.name = std::move(n); return *this; }
@@ -246,6 +275,24 @@ public:
                       "operations belong to behaviours");
         d_.operationKeys.push_back(Description::operationKey(operationName));
         d_.operations.push_back(OperationInfo{std::move(operationName), static_cast<void (Behaviour::*)()>(op)});
+        return *this;
+    }
+
+    /// The tags of the other object that this behaviour's contact hooks act on. The physics
+    /// makes no contact between two objects unless a behaviour of one of them reacts to the
+    /// other's tag, so a hook hears only of the tags listed here (and of contacts that the
+    /// other side's behaviours react to). Without it, a behaviour's hooks hear every contact.
+    Describe& reactsToContactWith(std::vector<std::string> tags) {
+        static_assert(hasContactHooks<T>(), "only a behaviour with contact hooks reacts to contacts");
+        d_.reactsToAnyTag = false;
+        d_.contactTags.insert(d_.contactTags.end(), tags.begin(), tags.end());
+        return *this;
+    }
+    /// For hooks that act on contacts with objects of every tag (the default for hooks).
+    Describe& reactsToAnyContact() {
+        static_assert(hasContactHooks<T>(), "only a behaviour with contact hooks reacts to contacts");
+        d_.reactsToAnyTag = true;
+        d_.contactTags.clear();
         return *this;
     }
 

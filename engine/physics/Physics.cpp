@@ -2,6 +2,7 @@
 
 #include "engine/scene/World.h"
 #include "platform/Components.h"
+#include "platform/Describe.h"
 #include "platform/SceneObject.h"
 
 #include <box2d/b2_time_of_impact.h>
@@ -9,7 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <map>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -24,6 +28,15 @@ constexpr float kSmallestExtent = 0.001f;
 constexpr float kFastShare = 1.0f;
 
 struct Bound;
+
+/// The tags of the other object that the contact hooks of one object's behaviours act on,
+/// as ids of the tags seen so far.
+struct Interest {
+    bool anyTag = false;
+    std::vector<uint32_t> tags;  // sorted
+    bool covers(uint32_t tag) const { return anyTag || std::binary_search(tags.begin(), tags.end(), tag); }
+    bool coversAny() const { return anyTag || !tags.empty(); }
+};
 
 /// A collider's shape in its body's frame, with the collider's object scale applied.
 struct Geometry {
@@ -57,6 +70,12 @@ struct Shape {
     int32 proxyId = -1;  // the fixture's entry in Box2D's broadphase
     b2AABB proxy;        // that entry's box when `near` was made
     bool listed = false;
+    // Who hears of this collider's contacts, as of the start of the step: its object's tag
+    // and what the hooks of its object's behaviours react to.
+    const std::string* tagName = nullptr;  // the tag as last read (a key of the tag table)
+    uint32_t tag = 0;
+    const Interest* interest = nullptr;
+    size_t componentCount = 0;  // the object's components when `interest` was worked out
 
     bool reportable() const {
         return !dead && collider->enabled && object->activeInHierarchy() && !object->isDestroyed();
@@ -169,6 +188,21 @@ Begin makeBegin(Shape* x, Shape* y) {
     return {x, y, trigger ? ContactKind::Trigger : ContactKind::Collision};
 }
 
+// A hook hears of a pair when either object has a behaviour that reacts to the other's tag;
+// nobody hears of any other pair, so it makes no contact.
+bool observed(const Shape& x, const Shape& y) { return x.interest->covers(y.tag) || y.interest->covers(x.tag); }
+
+// What the contact filter needs to know of a fixture at a glance, kept in the fixture's own
+// Box2D filter data: whether it is solid and whether its object's hooks hear of anything.
+constexpr uint16 kSolidBit = 0x1;
+constexpr uint16 kHearsBit = 0x2;
+
+b2Filter filterOf(bool trigger, const Interest& interest) {
+    b2Filter f;
+    f.categoryBits = static_cast<uint16>((trigger ? 0 : kSolidBit) | (interest.coversAny() ? kHearsBit : 0));
+    return f;
+}
+
 uint64_t pairKey(const Shape* x, const Shape* y) {
     const uint32_t lo = std::min(x->serial, y->serial), hi = std::max(x->serial, y->serial);
     return (static_cast<uint64_t>(lo) << 32) | hi;
@@ -176,7 +210,7 @@ uint64_t pairKey(const Shape* x, const Shape* y) {
 
 }  // namespace
 
-struct PhysicsSystem::Impl final : b2ContactListener {
+struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
     struct Entry {
         Bound* own = nullptr;
         std::vector<Shape*> shapes;
@@ -187,11 +221,15 @@ struct PhysicsSystem::Impl final : b2ContactListener {
           step(options.fixedStep > 0 && std::isfinite(options.fixedStep) ? options.fixedStep : 1.0f / 60.0f),
           maxSteps(std::max(1, options.maxPhysicsStepsPerFrame)) {
         world.SetContactListener(this);
+        world.SetContactFilter(this);
         // A resting body must still meet a collider switched on or moved onto it.
         world.SetAllowSleeping(false);
     }
 
-    ~Impl() override { world.SetContactListener(nullptr); }
+    ~Impl() override {
+        world.SetContactListener(nullptr);
+        world.SetContactFilter(nullptr);
+    }
 
     b2World world;
     float step;
@@ -214,11 +252,34 @@ struct PhysicsSystem::Impl final : b2ContactListener {
     };
     std::vector<Pair> touching;  // by key: pairs without a dynamic body that overlap now
     std::vector<Begin> begins;
+    // Storage kept from step to step, so that a frame in a scene that stays the same size
+    // asks nothing of the heap.
+    std::vector<Pair> found, merged;
+    std::vector<Begin> telling;
 
-    // Box2D calls this while it steps: only note the pair.
+    std::unordered_map<std::string, uint32_t> tagIds;  // every tag seen, numbered as first seen
+    std::map<std::vector<const Description*>, std::unique_ptr<Interest>> interests;  // by hooked behaviours
+    Interest nobody;  // an object without contact hooks
+    std::vector<const Description*> hooked;
+    bool refiltered = false;  // some collider's hearers changed since Box2D last paired fixtures
+
+    // Box2D calls this while it steps: only note the pair. A solid pair that nobody hears of
+    // is in Box2D only to push the two apart.
     void BeginContact(b2Contact* contact) override {
         if (!stepping) return;
-        begins.push_back(makeBegin(shapeOf(contact->GetFixtureA()), shapeOf(contact->GetFixtureB())));
+        Shape* a = shapeOf(contact->GetFixtureA());
+        Shape* b = shapeOf(contact->GetFixtureB());
+        if (observed(*a, *b)) begins.push_back(makeBegin(a, b));
+    }
+
+    // Box2D asks this when two fixtures' boxes come to overlap, and again for a refiltered
+    // fixture's pairs. Two solid colliders always pair, for the push; triggers only when a
+    // hook hears of them.
+    bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override {
+        const uint16 a = fixtureA->GetFilterData().categoryBits, b = fixtureB->GetFilterData().categoryBits;
+        if (a & b & kSolidBit) return true;
+        if (!((a | b) & kHearsBit)) return false;  // most pairs: lane objects among themselves
+        return observed(*shapeOf(fixtureA), *shapeOf(fixtureB));
     }
 
     void run(World& w, float dt) {
@@ -243,6 +304,12 @@ struct PhysicsSystem::Impl final : b2ContactListener {
         adoptArrivals();
         reconcile();  // and carries the scene's poses, velocities and forces in
         overlapPass();
+        if (refiltered) {
+            // Pair refiltered fixtures now, as Box2D pairs new ones, so that a contact they now
+            // make begins in this step, like one found by the overlap pass.
+            const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
+            refiltered = false;
+        }
         stepping = true;
         world.Step(step, kVelocityIterations, kPositionIterations);
         stepping = false;
@@ -255,11 +322,9 @@ struct PhysicsSystem::Impl final : b2ContactListener {
     // ----- Which objects have bodies and colliders -----
 
     void adoptArrivals() {
-        if (arrivals.empty()) return;
-        std::vector<ObjectRef> list;
-        list.swap(arrivals);
-        for (const ObjectRef& ref : list)
+        for (const ObjectRef& ref : arrivals)
             if (SceneObject* o = ref.get(); o && !o->isDestroyed()) adopt(*o);
+        arrivals.clear();
     }
 
     Entry& adopt(SceneObject& o) {
@@ -340,14 +405,13 @@ struct PhysicsSystem::Impl final : b2ContactListener {
             std::erase_if(bounds, [](const std::unique_ptr<Bound>& b) { return b->dead; });
         }
 
-        while (!unplaced.empty()) {  // placing one may adopt a parent with colliders of its own
-            std::vector<Shape*> list;
-            list.swap(unplaced);
-            for (Shape* s : list) {
-                s->bound = ownerFor(*s->object);
-                s->bound->shapes.push_back(s);
-            }
+        // Placing one may adopt a parent with colliders of its own, which join the list.
+        for (size_t i = 0; i < unplaced.size(); ++i) {
+            Shape* s = unplaced[i];
+            s->bound = ownerFor(*s->object);
+            s->bound->shapes.push_back(s);
         }
+        unplaced.clear();
 
         for (auto& bp : bounds) {
             Bound& b = *bp;
@@ -441,13 +505,69 @@ struct PhysicsSystem::Impl final : b2ContactListener {
             if (s.fixture) dropFixture(s);
             return;
         }
+        const bool newHearers = readHearers(s);
         const Geometry g = geometryOf(s);
         if (s.fixture && (g.shape != s.geometry.shape || g.trigger != s.geometry.trigger)) dropFixture(s);
         if (!s.fixture) {
             makeFixture(s, g);
-        } else if (!g.sameShape(s.geometry)) {
-            reshape(s, g);
+            return;
         }
+        if (!g.sameShape(s.geometry)) reshape(s, g);
+        if (newHearers) refilter(s);
+    }
+
+    // ----- Who hears of a collider's contacts -----
+
+    // Reads the collider's object's tag and the contact interest of its behaviours; tells
+    // whether either changed.
+    bool readHearers(Shape& s) {
+        const SceneObject& o = *s.object;
+        bool changed = false;
+        if (!s.tagName || *s.tagName != o.tag()) {
+            const auto& [name, id] = *tagIds.try_emplace(o.tag(), static_cast<uint32_t>(tagIds.size())).first;
+            changed = s.tagName && id != s.tag;
+            s.tagName = &name;
+            s.tag = id;
+        }
+        if (!s.interest || s.componentCount != o.components().size()) {
+            const Interest* interest = interestOf(o);
+            changed = changed || (s.interest && interest != s.interest);
+            s.interest = interest;
+            s.componentCount = o.components().size();
+        }
+        return changed;
+    }
+
+    // Contact hooks run on the behaviours of the object that carries the collider (not on its
+    // parents'), so those are the ones whose interest counts.
+    const Interest* interestOf(const SceneObject& o) {
+        hooked.clear();
+        for (const auto& c : o.components())
+            if (c->isBehaviour() && c->description().contactHooks) hooked.push_back(&c->description());
+        if (hooked.empty()) return &nobody;
+        if (auto it = interests.find(hooked); it != interests.end()) return it->second.get();
+        auto interest = std::make_unique<Interest>();
+        for (const Description* d : hooked) {
+            interest->anyTag = interest->anyTag || d->reactsToAnyTag;
+            for (const std::string& tag : d->contactTags)
+                interest->tags.push_back(tagIds.try_emplace(tag, static_cast<uint32_t>(tagIds.size())).first->second);
+        }
+        std::sort(interest->tags.begin(), interest->tags.end());
+        interest->tags.erase(std::unique(interest->tags.begin(), interest->tags.end()), interest->tags.end());
+        return interests.emplace(hooked, std::move(interest)).first->second.get();
+    }
+
+    // A collider's tag or its object's behaviours changed: its pairs are judged again. Those
+    // nobody hears of any more end without a word; those heard of now begin if they overlap
+    // (at this step); those heard of before and after go on as they were.
+    void refilter(Shape& s) {
+        s.fixture->SetFilterData(filterOf(s.geometry.trigger, *s.interest));  // and refilters its pairs
+        refiltered = true;
+        Bound& b = *s.bound;
+        if (b.type == b2_dynamicBody) return;
+        std::erase_if(touching, [&](const Pair& p) { return (p.a == &s || p.b == &s) && !observed(*p.a, *p.b); });
+        unlist(s);  // listed again, with the pairs heard of now, by the overlap pass
+        b.dirty = true;
     }
 
     Geometry geometryOf(const Shape& s) const {
@@ -493,6 +613,7 @@ struct PhysicsSystem::Impl final : b2ContactListener {
             def.shape = &circle;
         }
         def.isSensor = g.trigger;
+        def.filter = filterOf(g.trigger, *s.interest);
         def.density = g.trigger ? 0.0f : 1.0f;  // the body's mass comes from its solid colliders' areas
         def.userData.pointer = reinterpret_cast<uintptr_t>(&s);
         Bound& b = *s.bound;
@@ -586,7 +707,7 @@ struct PhysicsSystem::Impl final : b2ContactListener {
     void overlapPass() {
         if (!relistMoved()) return;
 
-        std::vector<Pair> found;
+        found.clear();
         for (auto& bp : bounds) {
             Bound& b = *bp;
             if (!b.b2 || !b.dirty || b.type == b2_dynamicBody) continue;
@@ -602,19 +723,15 @@ struct PhysicsSystem::Impl final : b2ContactListener {
                 }
             }
         }
-        // Pairs of two bodies that stayed put still touch; the rest touch if found again.
         const auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
         std::sort(found.begin(), found.end(), byKey);
-        std::vector<Pair> next;
-        next.reserve(touching.size() + found.size());
-        for (const Pair& p : touching)
-            if (!p.a->bound->dirty && !p.b->bound->dirty) next.push_back(p);
         for (const Pair& f : found)
             if (!std::binary_search(touching.begin(), touching.end(), f, byKey)) begins.push_back(makeBegin(f.a, f.b));
-        const size_t carried = next.size();
-        next.insert(next.end(), found.begin(), found.end());
-        std::inplace_merge(next.begin(), next.begin() + static_cast<std::ptrdiff_t>(carried), next.end(), byKey);
-        touching.swap(next);
+        // Pairs of two bodies that stayed put still touch; the rest touch if found again.
+        std::erase_if(touching, [](const Pair& p) { return p.a->bound->dirty || p.b->bound->dirty; });
+        merged.clear();
+        std::merge(touching.begin(), touching.end(), found.begin(), found.end(), std::back_inserter(merged), byKey);
+        touching.swap(merged);
         for (auto& bp : bounds) bp->dirty = false;
     }
 
@@ -652,7 +769,7 @@ struct PhysicsSystem::Impl final : b2ContactListener {
         s.proxy = broadphase.GetFatAABB(s.proxyId);
         queryProxies(broadphase, s.proxy, [&](int32 id) {
             Shape* other = shapeOf(fixtureAt(broadphase, id));
-            if (other->bound == s.bound || other->bound->type == b2_dynamicBody) return;
+            if (other->bound == s.bound || other->bound->type == b2_dynamicBody || !observed(s, *other)) return;
             s.near.push_back(other);
             other->near.push_back(&s);
         });
@@ -735,6 +852,7 @@ struct PhysicsSystem::Impl final : b2ContactListener {
     }
 
     void sweep(const Bound& b, Shape& s, const b2AABB& box, Shape& other) {
+        if (!observed(s, other)) return;  // a solid pair in Box2D only for the push
         const Bound& ob = *other.bound;
         const bool solid = !s.geometry.trigger && !other.geometry.trigger;
         if (solid && (b.type == b2_dynamicBody) != (ob.type == b2_dynamicBody)) return;  // Box2D's own
@@ -758,8 +876,8 @@ struct PhysicsSystem::Impl final : b2ContactListener {
 
     void dispatch(World& w) {
         if (begins.empty()) return;
-        std::vector<Begin> list;
-        list.swap(begins);
+        telling.swap(begins);  // `begins` takes the emptied storage of the last dispatch
+        std::vector<Begin>& list = telling;
         std::sort(list.begin(), list.end(), [](const Begin& x, const Begin& y) {
             if (x.a->objectId != y.a->objectId) return x.a->objectId < y.a->objectId;
             if (x.b->objectId != y.b->objectId) return x.b->objectId < y.b->objectId;
@@ -768,15 +886,16 @@ struct PhysicsSystem::Impl final : b2ContactListener {
         });
         // Every contact that began in this step is told, even when a hook before it destroys or
         // switches off one of its sides: a frog that lands on two hazards at once meets both.
-        // What a hook does shows from the next step on.
-        std::vector<bool> told(list.size());
+        // What a hook does shows from the next step on, so the list is settled before any runs.
+        size_t kept = 0;
         for (size_t i = 0; i < list.size(); ++i) {
-            const Begin& c = list[i];
+            const Begin c = list[i];  // list[i - 1] is still as sorted: only earlier places are written
             const bool repeat = i > 0 && c.a == list[i - 1].a && c.b == list[i - 1].b;
-            told[i] = !repeat && c.a->reportable() && c.b->reportable();
+            if (!repeat && c.a->reportable() && c.b->reportable()) list[kept++] = c;
         }
-        for (size_t i = 0; i < list.size(); ++i)
-            if (told[i]) w.reportContact(*list[i].a->object, *list[i].b->object, list[i].kind);
+        list.resize(kept);
+        for (const Begin& c : list) w.reportContact(*c.a->object, *c.b->object, c.kind);
+        list.clear();
     }
 };
 
@@ -794,5 +913,7 @@ void PhysicsSystem::onObjectActivated(SceneObject& object) {
 void PhysicsSystem::onObjectRemoved(SceneObject& object) { impl_->forget(object); }
 
 uint64_t PhysicsSystem::stepsTaken() const { return impl_->steps; }
+
+int PhysicsSystem::box2dContacts() const { return impl_->world.GetContactCount(); }
 
 }  // namespace hop

@@ -12,6 +12,9 @@
 //    that carry the colliders. Box2D reports the pairs with a dynamic body; the pairs it
 //    leaves out (kinematic or moved static against kinematic or static) are found here
 //    through its broadphase, and fast movers are swept so that thin shots meet thin targets.
+//  - A pair of colliders makes a contact only when a behaviour of one collider's object
+//    reacts to the other object's tag (Description::reactsToContactWith); Box2D is told to
+//    leave the other pairs out, except that two solid colliders still push each other.
 //  - Contacts are collected while Box2D steps and dispatched after it returns, sorted by
 //    object id, so hooks may create, destroy, switch and push anything.
 
@@ -42,6 +45,8 @@ public:
 
     /// Fixed steps run since the system was made.
     uint64_t stepsTaken() const;
+    /// The pairs of fixtures Box2D keeps a contact for now (touching or with overlapping boxes).
+    int box2dContacts() const;
 
 private:
     struct Impl;
