@@ -109,6 +109,32 @@ TEST(CrossingPhysics, AFrogThatHopsIntoTrafficDiesAndTheNextOneComesTwoSecondsLa
     EXPECT_NE(s.world->findFirstByTag("Player"), nullptr);
 }
 
+// Two cars drive overlapping, as cars in a busy lane do, into a waiting frog: only the pair the
+// frog's rules react to is a contact; the cars' own overlap makes none, in the trace or in Box2D.
+TEST(CrossingPhysics, OnlyPairsTheFrogReactsToAreContacts) {
+    PhysicsStage s;
+    s.game.scene("Road", R"([
+        {"name": "Bottom", "tag": "BottomReference", "position": [0, -6]},
+        {"name": "Top", "tag": "TopReference", "position": [0, 6]},
+        {"template": "Frog", "name": "Frog", "position": [0, -6]},
+        {"name": "Car1", "tag": "RoadKill", "position": [3, -6], "components": [
+          {"type": "Body", "gravityScale": 0}, {"type": "Collider", "size": [1.5, 0.8], "trigger": true},
+          {"type": "RiverObjects", "speed": 30, "left": true}]},
+        {"name": "Car2", "tag": "RoadKill", "position": [3.5, -6], "components": [
+          {"type": "Body", "gravityScale": 0}, {"type": "Collider", "size": [1.5, 0.8], "trigger": true},
+          {"type": "RiverObjects", "speed": 30, "left": true}]}
+    ])");
+    s.start("Road");
+    s.runFrames(30);
+    EXPECT_EQ(s.game.session().physics->box2dContacts(), 0);
+    s.runFrames(150);  // at one unit a second the first car reaches the frog after about 1.8 s
+    EXPECT_EQ(s.world->findByName("Frog"), nullptr);
+    std::vector<std::string> contacts;
+    for (const Json& line : s.game.events("contact"))
+        contacts.push_back(line["a"]["tag"].get<std::string>() + "/" + line["b"]["tag"].get<std::string>());
+    EXPECT_THAT(contacts, ::testing::ElementsAre("Player/RoadKill"));
+}
+
 TEST(CrossingPhysics, AFrogHopsHomeAndItsTriggerAreaMakesNoFurtherContacts) {
     PhysicsStage s;
     s.game.templ("HomeFrog", R"({"name": "HomeFrog"})");

@@ -17,6 +17,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace hop {
@@ -44,6 +45,17 @@ struct Listener : Behaviour {
         if (onContact) onContact(*this, c);
     }
     static void describe(Describe<Listener>& d) { d.name("Listener"); }
+};
+
+/// A listener whose hooks act on contacts with "Prey" alone.
+struct Hunter : Listener {
+    static void describe(Describe<Hunter>& d) { d.name("Hunter").reactsToContactWith({"Prey"}); }
+};
+
+/// A behaviour without contact hooks, as most are.
+struct Idle : Behaviour {
+    void frame() override {}
+    static void describe(Describe<Idle>& d) { d.name("Idle"); }
 };
 
 /// Moves objects by a fixed offset in every frame that game time runs, in the tween phase,
@@ -75,6 +87,8 @@ struct Part {
     std::vector<Json> colliders{};
     std::vector<Part> children{};
     bool active = true;
+    std::string tag = "Untagged";
+    std::string behaviour = "Listener";  // "" for none
 };
 
 /// A world with the physics system and the nudger, without any content files.
@@ -83,6 +97,8 @@ public:
     explicit Rig(Vec2 gravity = {0, 0}) {
         registerEngineComponents(registry);
         registry.add<Listener>();
+        registry.add<Hunter>();
+        registry.add<Idle>();
         WorldOptions options;
         options.echoLog = false;
         options.gravity = gravity;
@@ -143,6 +159,7 @@ private:
     ObjectSpec blueprint(const Part& part) const {
         ObjectSpec s;
         s.name = part.name;
+        s.tag = part.tag;
         s.position = part.at;
         s.active = part.active;
         if (!part.body.empty()) {
@@ -151,7 +168,7 @@ private:
             s.components.push_back(component("Body", settings));
         }
         for (const Json& c : part.colliders) s.components.push_back(component("Collider", c));
-        s.components.push_back(component("Listener", Json::object()));
+        if (!part.behaviour.empty()) s.components.push_back(component(part.behaviour.c_str(), Json::object()));
         for (const Part& child : part.children) s.children.push_back(blueprint(child));
         return s;
     }
@@ -495,6 +512,130 @@ TEST(PhysicsTest, HooksMayCreateObjectsAndSetVelocities) {
     // the velocity the hook gave it.
     EXPECT_THAT(rig.heard(), ElementsAre("Frog~Spring", "Spring~Frog", "Frog~Splash", "Splash~Frog"));
     EXPECT_NEAR(rig.find("Frog").position().x, 6 * kStep, 1e-4f);
+}
+
+// ----- Pairs nobody hears of -----
+
+struct HearingCase {
+    const char* name;
+    std::string aBehaviour, aTag;
+    std::string bBehaviour, bTag;
+    std::vector<std::string> heard;
+};
+void PrintTo(const HearingCase& c, std::ostream* os) { *os << c.name; }
+
+class HearingTest : public ::testing::TestWithParam<std::tuple<HearingCase, std::string>> {};
+
+// A moves through B; the pair makes a contact only when a behaviour of one of them reacts to
+// the other's tag, and then both sides' hooks hear of it.
+TEST_P(HearingTest, APairMakesAContactOnlyWhenOneSideReactsToTheOthersTag) {
+    const auto& [c, moverBody] = GetParam();
+    Rig rig;
+    rig.add({.name = "A", .at = {-2, 0, 0}, .body = moverBody, .colliders = {box(0.5f, 0.5f, true)}, .tag = c.aTag,
+             .behaviour = c.aBehaviour});
+    rig.add({.name = "B", .colliders = {box(1, 3, true)}, .tag = c.bTag, .behaviour = c.bBehaviour});
+    rig.body("A").setVelocity({3, 0});
+    rig.frames(40);  // A is inside B
+    // Box2D pairs a dynamic body's fixtures, and only those; nothing pairs a pair nobody hears of.
+    const bool paired = moverBody == "dynamic" && !c.heard.empty();
+    EXPECT_EQ(rig.physics->box2dContacts(), paired ? 1 : 0);
+    rig.frames(50);  // and out the other side
+    EXPECT_EQ(rig.heard(), c.heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hearing, HearingTest,
+    ::testing::Combine(
+        ::testing::Values(
+            HearingCase{"NoBehaviours", "", "Car", "", "Car", {}},
+            HearingCase{"BehavioursWithoutHooks", "Idle", "Car", "Idle", "Car", {}},
+            HearingCase{"HunterMeetsPrey", "Hunter", "Frog", "Idle", "Prey", {"A~B"}},
+            // B's hooks act on prey only, but hear of the contact that A's hooks react to.
+            HearingCase{"OneSideReactsBothHear", "Hunter", "Rock", "Hunter", "Prey", {"A~B", "B~A"}},
+            HearingCase{"HuntersWithoutPrey", "Hunter", "Rock", "Hunter", "Rock", {}},
+            // Hooks that declare nothing hear of everything.
+            HearingCase{"UndeclaredHooksHearAll", "Idle", "Rock", "Listener", "Untagged", {"B~A"}}),
+        ::testing::Values("dynamic", "kinematic")),
+    [](const auto& info) { return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param); });
+
+struct PushCase {
+    const char* name;
+    std::string targetBody;
+    Vec2 targetSize;
+};
+void PrintTo(const PushCase& c, std::ostream* os) { *os << c.name; }
+
+class UnheardPushTest : public ::testing::TestWithParam<PushCase> {};
+
+TEST_P(UnheardPushTest, SolidCollidersStillPushWhenNoHookHearsOfThem) {
+    const PushCase& c = GetParam();
+    Rig rig;
+    rig.add({.name = "Crate", .at = {-2, 0, 0}, .body = "dynamic", .colliders = {box(0.5f, 0.5f)}, .behaviour = "Idle"});
+    rig.add({.name = "Block", .body = c.targetBody, .colliders = {box(c.targetSize.x, c.targetSize.y)},
+             .behaviour = "Hunter"});  // hunts prey, not crates
+    rig.body("Crate").setVelocity({3, 0});
+    rig.frames(60);
+    EXPECT_THAT(rig.heard(), IsEmpty());
+    EXPECT_EQ(rig.physics->box2dContacts(), 1) << "the pair is in Box2D for the push";
+    // The crate's right edge stays at the block's left edge.
+    const float blockLeft = rig.find("Block").position().x - c.targetSize.x / 2;
+    EXPECT_LT(rig.find("Crate").position().x + 0.25f, blockLeft + 0.02f);
+    if (c.targetBody == "dynamic") {
+        EXPECT_GT(rig.body("Block").velocity().x, 1) << "the crate passed its push on";
+    } else {
+        EXPECT_NEAR(rig.body("Crate").velocity().x, 0, 0.05f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hearing, UnheardPushTest,
+                         ::testing::Values(PushCase{"AgainstAWall", "static", {0.2f, 3}},
+                                           PushCase{"AgainstALooseBlock", "dynamic", {0.5f, 0.5f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class TagChangeTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(TagChangeTest, AChangedTagStartsAndEndsContactsAtTheNextStep) {
+    Rig rig;
+    rig.add({.name = "Frog", .body = GetParam(), .colliders = {box(0.8f, 0.8f, true)}, .behaviour = "Hunter"});
+    SceneObject& rock = rig.add({.name = "Rock", .at = {0.3f, 0, 0}, .colliders = {box(1, 1, true)}, .tag = "Rock",
+                                 .behaviour = "Idle"});
+    const int paired = GetParam() == "dynamic" ? 1 : 0;  // Box2D pairs only a dynamic body's fixtures
+    rig.frames(5);
+    EXPECT_THAT(rig.heard(), IsEmpty());
+    EXPECT_EQ(rig.physics->box2dContacts(), 0);
+
+    rock.setTag("Prey");
+    rig.frames(1);
+    EXPECT_THAT(rig.heardWithFrames(), ElementsAre("6 Frog~Rock"));
+    EXPECT_EQ(rig.physics->box2dContacts(), paired);
+    rig.frames(5);  // touching goes on: no second beginning
+    EXPECT_EQ(rig.log.size(), 1u);
+
+    // A tag on the frog's side changes nothing: the frog still hunts the prey it touches.
+    rig.find("Frog").setTag("Toad");
+    rig.frames(2);
+    EXPECT_EQ(rig.log.size(), 1u);
+
+    rock.setTag("Rock");
+    rig.frames(1);
+    EXPECT_EQ(rig.physics->box2dContacts(), 0) << "a pair nobody hears of any more ends";
+    rock.setTag("Prey");
+    rig.frames(1);
+    EXPECT_THAT(rig.heardWithFrames(), ElementsAre("6 Frog~Rock", "15 Frog~Rock"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hearing, TagChangeTest, ::testing::Values("dynamic", "kinematic"));
+
+TEST(PhysicsTest, ABehaviourWithHooksAddedToAnObjectHearsFromTheNextStep) {
+    Rig rig;
+    SceneObject& frog = rig.add({.name = "Frog", .body = "dynamic", .colliders = {box(0.8f, 0.8f, true)},
+                                 .behaviour = "Idle"});
+    rig.add({.name = "Pond", .colliders = {box(2, 2, true)}, .behaviour = ""});
+    rig.frames(3);
+    EXPECT_EQ(rig.physics->box2dContacts(), 0);
+    static_cast<Listener&>(rig.world->addComponent(frog, *rig.registry.find("Listener"))).log = &rig.log;
+    rig.frames(1);
+    EXPECT_THAT(rig.heardWithFrames(), ElementsAre("4 Frog~Pond"));
 }
 
 // ----- Transforms -----
