@@ -10,6 +10,9 @@
 // contact hooks of both sides. "Physics/baseline" builds the same bodies straight in Box2D,
 // with the same solver settings, and steps them with a listener that counts begin contacts.
 // Both run the same game logic around the step (wrapping, respawning, moving the waves).
+//
+// "PhysicsScaling/1x", "/4x" and "/10x" time the physics phase of a crossing stage with its
+// lane objects multiplied; scripts/bench compares ten times the objects with ten times the time.
 
 #include "engine/physics/Physics.h"
 
