@@ -278,7 +278,7 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
     bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override {
         const uint16 a = fixtureA->GetFilterData().categoryBits, b = fixtureB->GetFilterData().categoryBits;
         if (a & b & kSolidBit) return true;
-        if (!((a | b) & kHearsBit)) return false;  // most pairs: lane objects among themselves
+        if (!((a | b) & kHearsBit)) return false;  // neither object has a hook that hears of anything
         return observed(*shapeOf(fixtureA), *shapeOf(fixtureB));
     }
 
