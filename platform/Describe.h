@@ -149,9 +149,6 @@ public:
     bool reactsToAnyTag = true;
     /// Otherwise, the tags of the other object that they act on.
     std::vector<std::string> contactTags;
-    bool reactsToContactWith(std::string_view tag) const {
-        return contactHooks && (reactsToAnyTag || std::find(contactTags.begin(), contactTags.end(), tag) != contactTags.end());
-    }
 
     const SettingInfo* findSetting(std::string_view settingName) const;
     /// Delayed calls look names up every time they are scheduled, so the names are also kept
