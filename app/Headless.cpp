@@ -20,7 +20,7 @@ namespace {
 class ScriptPlayer {
 public:
     ScriptPlayer(std::vector<InputEvent> events, World& world, PointerInput& pointer)
-        : events_(std::move(events)), world_(world), pointer_(pointer) {}
+        : events_(std::move(events)), keys_(world), pointer_(pointer) {}
 
     void applyUpTo(double clock) {
         constexpr double kSlack = 1e-9;
@@ -33,9 +33,9 @@ private:
         using K = InputEvent::Kind;
         using P = PointerInput::Event::Kind;
         switch (e.kind) {
-            case K::KeyDown: world_.keys().press(e.name); break;
-            case K::KeyUp: world_.keys().release(e.name); break;
-            case K::KeyTap: world_.keys().tap(e.name); break;
+            case K::KeyDown:
+            case K::KeyUp:
+            case K::KeyTap: keys_.apply(e); break;
             case K::Press: pointer_.queue({P::PressNamed, 0, {}, e.name}); break;
             case K::Release: pointer_.queue({P::ReleaseNamed, 0, {}, e.name}); break;
             case K::Click: pointer_.queue({P::ClickNamed, 0, {}, e.name}); break;
@@ -48,7 +48,7 @@ private:
 
     std::vector<InputEvent> events_;
     size_t next_ = 0;
-    World& world_;
+    ScriptedKeys keys_;
     PointerInput& pointer_;
     bool focused_ = true;
 };

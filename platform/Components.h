@@ -151,8 +151,9 @@ struct AudioSource final : Component {
 };
 
 /// Which keys a game controller presses in this scene: each of its buttons and directions (the
-/// d-pad and the left stick alike) stands for one key name, or for none when empty. A scene
-/// without an InputMap gets these defaults.
+/// d-pad and the left stick alike) stands for one key name, or for none when empty. The
+/// keyboard's arrow keys and W and S press the same four directions (an empty one leaves the
+/// key pressing itself). A scene without an InputMap gets these defaults.
 struct InputMap : Component {
     std::string up = "space";
     std::string down = "x";

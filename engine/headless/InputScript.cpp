@@ -1,5 +1,8 @@
 #include "engine/headless/InputScript.h"
 
+#include "engine/input/KeyMap.h"
+#include "engine/scene/World.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -222,6 +225,36 @@ std::vector<InputEvent> loadInputScript(const std::filesystem::path& file) {
     }
     std::fclose(in);
     return parseInputScript(text, file.string());
+}
+
+void ScriptedKeys::apply(const InputEvent& e) {
+    KeyState& keys = world_.keys();
+    switch (e.kind) {
+        case Kind::KeyDown: {
+            if (pressed_.count(e.name)) return;  // held already: no new press
+            const std::string& key = pressed_[e.name] = keyboardKey(e.name, sceneInputMap(world_));
+            if (holds_[key]++ == 0) keys.press(key);
+            break;
+        }
+        case Kind::KeyUp: {
+            auto it = pressed_.find(e.name);
+            if (it == pressed_.end()) return;
+            // Up and W both hold "space": it is let go when the last of them is.
+            if (--holds_[it->second] == 0) {
+                holds_.erase(it->second);
+                keys.release(it->second);
+            }
+            pressed_.erase(it);
+            break;
+        }
+        case Kind::KeyTap: {
+            // A tap on a key that another scripted key holds is no new press, and lets go of nothing.
+            const std::string& key = keyboardKey(e.name, sceneInputMap(world_));
+            if (!holds_.count(key)) keys.tap(key);
+            break;
+        }
+        default: break;
+    }
 }
 
 }  // namespace hop

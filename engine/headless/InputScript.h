@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -25,7 +26,9 @@ namespace hop {
 ///     6   focus-gained
 ///
 /// '#' starts a comment running to the end of the line; blank lines are ignored. Key names are
-/// the platform's lower-case names ("space", "a", "f11", ...): letters a-z, digits and '_'.
+/// the platform's lower-case names ("space", "a", "f11", ...): letters a-z, digits and '_'. A
+/// scripted key presses what that key on a desktop keyboard presses (ScriptedKeys below), so
+/// `key up` and `key w` press what the Up arrow and W press.
 struct InputEvent {
     enum class Kind {
         KeyDown, KeyUp, KeyTap, Press, Release, Click, TouchDown, TouchUp, FocusLost, FocusGained
@@ -56,5 +59,23 @@ std::vector<InputEvent> parseInputScript(std::string_view text, std::string_view
 
 /// Reads and parses a script file; a file that cannot be read throws with line 0.
 std::vector<InputEvent> loadInputScript(const std::filesystem::path& file);
+
+class World;
+
+/// Plays a script's key events into the world's key state as a desktop keyboard would: each
+/// key through the scene's map (engine/input/KeyMap.h), let go of as what it pressed when it
+/// went down (even if the scene and its map changed in between), and a key that two scripted
+/// keys hold let go when the last of them is.
+class ScriptedKeys {
+public:
+    explicit ScriptedKeys(World& world) : world_(world) {}
+    /// Takes a key-down, key-up or key event; others are not keys and are left alone.
+    void apply(const InputEvent& event);
+
+private:
+    World& world_;
+    std::map<std::string, std::string> pressed_;  // scripted key -> the key it holds
+    std::map<std::string, int> holds_;            // how many scripted keys hold each key
+};
 
 }  // namespace hop

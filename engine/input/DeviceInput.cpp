@@ -1,5 +1,6 @@
 #include "engine/input/DeviceInput.h"
 
+#include "engine/input/KeyMap.h"
 #include "engine/scene/ExactComponent.h"
 #include "engine/scene/World.h"
 
@@ -42,12 +43,7 @@ const InputMap& DeviceInput::currentMap() const {
     SceneObject* o = mapObject_.get();
     if (!o || o->isDestroyed() || !o->activeInHierarchy() || !exactComponent<InputMap>(*o)) {
         // The scene's map, found again when the last one went (or was never seen).
-        o = nullptr;
-        for (const auto& candidate : world_.objects())
-            if (candidate->activeInHierarchy() && !candidate->isDestroyed() && exactComponent<InputMap>(*candidate)) {
-                o = candidate.get();
-                break;
-            }
+        o = findInputMap(world_);
         mapObject_ = o ? o->ref() : ObjectRef();
     }
     return o ? *exactComponent<InputMap>(*o) : defaults_;
@@ -153,7 +149,7 @@ bool DeviceInput::handle(const SDL_Event& e) {
         case SDL_KEYDOWN: {
             if (e.key.repeat) return true;  // auto-repeat is not a new press
             const std::string name = keyName(e.key.keysym);
-            if (!name.empty()) hold(keyboardHolder(e.key.keysym.scancode), name);
+            if (!name.empty()) hold(keyboardHolder(e.key.keysym.scancode), keyboardKey(name, currentMap()));
             return true;
         }
         case SDL_KEYUP: letGo(keyboardHolder(e.key.keysym.scancode)); return true;

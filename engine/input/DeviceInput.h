@@ -1,11 +1,12 @@
 #pragma once
 // Turns SDL's input events into the game's input: keys by the platform's lower-case key names
-// into the world's key state; the mouse and touches into pointer events in logical pixels,
+// into the world's key state, the arrow keys and W and S onto the directions of the scene's
+// InputMap (engine/input/KeyMap.h); the mouse and touches into pointer events in logical pixels,
 // mapped through the letterbox (a press on the bars hits nothing); game controllers into the
-// key names that the scene's InputMap gives their buttons and directions.
+// key names that the same InputMap gives their buttons and directions.
 //
-// Several devices may hold one key (the space bar and a controller's A button): the key is
-// let go when the last of them lets go.
+// Several devices may hold one key (the space bar, the Up arrow and a controller's A button):
+// the key is let go when the last of them lets go.
 
 #include "engine/input/Pointer.h"
 #include "engine/scene/WorldSystem.h"

@@ -143,7 +143,7 @@ void AudioSource::describe(Describe<AudioSource>& d) {
 }
 
 void InputMap::describe(Describe<InputMap>& d) {
-    d.name("InputMap").summary("The key names a game controller's buttons and directions press in this scene")
+    d.name("InputMap").summary("The key names a game controller's buttons and directions, and the keyboard's arrow keys and W and S, press in this scene")
         .setting("up", &InputMap::up)
         .setting("down", &InputMap::down)
         .setting("left", &InputMap::left)

@@ -197,5 +197,45 @@ TEST_F(Crossing1Run, TheClockRunsOutIntoGameOverAndTheScoreIsStoredAsTheBest) {
     EXPECT_NE(readFile(folder.path() / "prefs.json").find("TopScore"), std::string::npos);
 }
 
+// The keys a desktop player tries first hop the frog as the pad does: the arrows and W, A, S, D,
+// each press one hop, and a key held down hops once.
+TEST_F(Crossing1Run, TheArrowKeysAndWasdHopTheFrog) {
+    constexpr float kRow = 0.7f;  // a twelfth of the way from the start bank to the far bank
+    struct Case {
+        const char* script;
+        float x, y;         // where the frog sits at 3.2 s
+        const char* score;  // one point a hop up
+    } cases[] = {
+        // Up between the cars and straight back down, as in the clock test.
+        {"2.3 key up\n2.6 key down\n", 0, -3.5f, "1"},
+        {"2.3 key w\n2.6 key s\n", 0, -3.5f, "1"},
+        {"2.3 key left\n", -kRow, -3.5f, "0"},
+        {"2.3 key right\n2.6 key d\n", 2 * kRow, -3.5f, "0"},
+        {"2.3 key a\n", -kRow, -3.5f, "0"},
+        {"2.3 key-down left\n3.1 key-up left\n", -kRow, -3.5f, "0"},  // held through two hop locks
+    };
+    for (const Case& c : cases) {
+        folder.write("input.txt", c.script);
+        const auto state = folder.path() / "state.json";
+        ASSERT_EQ(runHopshot({"--headless", "--scene", "Crossing1", "--seconds", "3.2", "--seed", "7", "--data-dir",
+                              folder.path().string(), "--input", (folder.path() / "input.txt").string(),
+                              "--dump-state", state.string()},
+                             folder.path())
+                      .status,
+                  0);
+        const Json dump = Json::parse(readFile(state));
+        const Json* frog = nullptr;
+        const Json* score = nullptr;
+        for (const Json& o : dump["objects"]) {
+            if (o["tag"] == "Player") frog = &o;
+            if (o["name"] == "ScoreLabel") score = &o;
+        }
+        ASSERT_TRUE(frog && score) << c.script;
+        EXPECT_NEAR((*frog)["position"][0].get<float>(), c.x, 1e-3) << c.script;
+        EXPECT_NEAR((*frog)["position"][1].get<float>(), c.y, 1e-3) << c.script;
+        EXPECT_EQ((*score)["text"], c.score) << c.script;
+    }
+}
+
 }  // namespace
 }  // namespace hop::test

@@ -1,6 +1,6 @@
 // From SDL's input events to the game: touches and clicks through the letterbox onto the
-// interface's buttons and sliders, keys by their names, and game controllers through the
-// scene's InputMap.
+// interface's buttons and sliders, keys by their names, and game controllers and the desktop's
+// direction keys through the scene's InputMap.
 
 #include "engine/input/DeviceInput.h"
 #include "tests/engine/Probe.h"
@@ -267,6 +267,48 @@ TEST_F(DeviceInputTest, KeysArriveByTheirLowerCaseNames) {
     EXPECT_FALSE(held("space"));
 }
 
+TEST_F(DeviceInputTest, TheArrowKeysAndWAndSPressTheGamesKeysForOneFrame) {
+    startIn("[]");
+    struct Case {
+        SDL_Keycode sym;
+        SDL_Scancode code;
+        const char* presses;
+    } cases[] = {
+        {SDLK_UP, SDL_SCANCODE_UP, "space"},       {SDLK_w, SDL_SCANCODE_W, "space"},
+        {SDLK_LEFT, SDL_SCANCODE_LEFT, "a"},       {SDLK_RIGHT, SDL_SCANCODE_RIGHT, "d"},
+        {SDLK_DOWN, SDL_SCANCODE_DOWN, "x"},       {SDLK_s, SDL_SCANCODE_S, "x"},
+        {SDLK_a, SDL_SCANCODE_A, "a"},             {SDLK_d, SDL_SCANCODE_D, "d"},
+        {SDLK_RETURN, SDL_SCANCODE_RETURN, "return"},
+    };
+    for (const Case& c : cases) {
+        SDL_Keysym k{};
+        k.sym = c.sym;
+        const std::string own = DeviceInput::keyName(k);
+        input->handle(key(SDL_KEYDOWN, c.sym, c.code));
+        EXPECT_TRUE(wentDown(c.presses)) << own;
+        if (own != c.presses) {
+            EXPECT_FALSE(held(own.c_str())) << own << " presses only " << c.presses;
+        }
+        frame();
+        EXPECT_FALSE(wentDown(c.presses)) << own << ": a held key went down in one frame only";
+        EXPECT_TRUE(held(c.presses)) << own;
+        input->handle(key(SDL_KEYUP, c.sym, c.code));
+        EXPECT_FALSE(held(c.presses)) << own;
+        frame();
+    }
+
+    // Up and the space bar both hold "space": pressing the second is no new press, and the
+    // key is let go with the last of them.
+    input->handle(key(SDL_KEYDOWN, SDLK_UP, SDL_SCANCODE_UP));
+    frame();
+    input->handle(key(SDL_KEYDOWN, SDLK_SPACE, SDL_SCANCODE_SPACE));
+    EXPECT_FALSE(wentDown("space"));
+    input->handle(key(SDL_KEYUP, SDLK_UP, SDL_SCANCODE_UP));
+    EXPECT_TRUE(held("space"));
+    input->handle(key(SDL_KEYUP, SDLK_SPACE, SDL_SCANCODE_SPACE));
+    EXPECT_FALSE(held("space"));
+}
+
 TEST_F(DeviceInputTest, ControllersPressTheKeysOfTheDefaultMap) {
     startIn("[]");
     struct Case {
@@ -300,7 +342,7 @@ TEST_F(DeviceInputTest, ControllersPressTheKeysOfTheDefaultMap) {
 }
 
 TEST_F(DeviceInputTest, ASceneInputMapChangesTheKeysAndAKeyHeldTwiceWaitsForBoth) {
-    startIn(R"([{"name": "Controls", "components": [{"type": "InputMap", "up": "up", "a": "return", "b": "escape"}]}])");
+    startIn(R"([{"name": "Controls", "components": [{"type": "InputMap", "up": "up", "left": "", "a": "return", "b": "escape"}]}])");
     input->handle(pad(SDL_CONTROLLERBUTTONDOWN, 1, SDL_CONTROLLER_BUTTON_DPAD_UP));
     EXPECT_TRUE(held("up"));
     EXPECT_FALSE(held("space"));
@@ -315,9 +357,20 @@ TEST_F(DeviceInputTest, ASceneInputMapChangesTheKeysAndAKeyHeldTwiceWaitsForBoth
     input->handle(pad(SDL_CONTROLLERBUTTONUP, 1, SDL_CONTROLLER_BUTTON_A));
     EXPECT_FALSE(held("return"));
 
+    // The keyboard's arrows follow the same map; a direction it leaves empty keeps its own key.
+    input->handle(pad(SDL_CONTROLLERBUTTONUP, 1, SDL_CONTROLLER_BUTTON_DPAD_UP));
+    frame();
+    input->handle(key(SDL_KEYDOWN, SDLK_UP, SDL_SCANCODE_UP));
+    EXPECT_TRUE(wentDown("up"));
+    EXPECT_FALSE(held("space"));
+    input->handle(key(SDL_KEYDOWN, SDLK_LEFT, SDL_SCANCODE_LEFT));
+    EXPECT_TRUE(wentDown("left"));
+    EXPECT_FALSE(held("a"));
+
     // Losing focus lets go of everything still held.
     input->releaseAll();
     EXPECT_FALSE(held("up"));
+    EXPECT_FALSE(held("left"));
     EXPECT_FALSE(held("escape"));
 }
 

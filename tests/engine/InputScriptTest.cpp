@@ -1,4 +1,6 @@
 #include "engine/headless/InputScript.h"
+#include "engine/scene/World.h"
+#include "tests/support/SceneFixture.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -181,6 +183,52 @@ TEST(InputScriptTest, LoadsAFileAndNamesItInErrors) {
         }
     }
     std::filesystem::remove_all(folder);
+}
+
+// Scripted keys press what a desktop keyboard's keys press: the arrows and W and S through the
+// scene's map, held keys counted, and each let go as what it pressed.
+TEST(ScriptedKeysTest, PressWhatADesktopPlayersKeysPress) {
+    test::SceneFixture game;
+    game.scene("S", R"([{"name": "Controls", "active": false, "components": [{"type": "InputMap", "up": "j"}]}])");
+    World& world = game.start("S");
+    ScriptedKeys keys(world);
+    const Keyboard& board = world.keyboard();
+    auto apply = [&](Kind kind, const char* name) { keys.apply(event(0, kind, name, 1)); };
+
+    struct Tap {
+        const char* scripted;
+        const char* presses;
+    } taps[] = {{"up", "space"}, {"w", "space"}, {"left", "a"}, {"right", "d"},
+                {"down", "x"},   {"s", "x"},     {"a", "a"},    {"escape", "escape"}};
+    for (const Tap& t : taps) {
+        apply(Kind::KeyTap, t.scripted);
+        EXPECT_TRUE(board.wentDown(t.presses)) << t.scripted;
+        if (std::string(t.scripted) != t.presses) {
+            EXPECT_FALSE(board.held(t.scripted)) << t.scripted;
+        }
+        game.runFrames(1);
+        EXPECT_FALSE(board.held(t.presses)) << t.scripted << ": a tap lasts one frame";
+    }
+
+    // Up and the space bar held together: the second is no new press, the last one lets go.
+    apply(Kind::KeyDown, "up");
+    game.runFrames(1);
+    apply(Kind::KeyDown, "space");
+    EXPECT_FALSE(board.wentDown("space"));
+    apply(Kind::KeyTap, "w");
+    game.runFrames(1);
+    apply(Kind::KeyUp, "up");
+    EXPECT_TRUE(board.held("space")) << "still held by the space bar";
+    apply(Kind::KeyUp, "space");
+    EXPECT_FALSE(board.held("space"));
+
+    // The scene's own map applies while it is on; a key goes up as what it pressed going down.
+    game.find("Controls").setActive(true);
+    apply(Kind::KeyDown, "up");
+    EXPECT_TRUE(board.wentDown("j"));
+    game.find("Controls").setActive(false);
+    apply(Kind::KeyUp, "up");
+    EXPECT_FALSE(board.held("j"));
 }
 
 }  // namespace
