@@ -10,7 +10,7 @@ const char* const kUsage =
     "  hopshot [--scene NAME] [--window WxH | --fullscreen] [--no-vsync] [--data-dir DIR] [--content DIR] [--seed N]\n"
     "          [--ads PROVIDER] [--gameservices PROVIDER]\n"
     "  hopshot --headless [--scene NAME] (--frames N | --seconds S) [--dt SECONDS] [--seed N]\n"
-    "          [--input FILE] [--trace FILE] [--dump-state FILE|-] [--screenshot FILE@SECONDS]...\n"
+    "          [--input FILE] [--trace FILE] [--dump-state FILE|-] [--screenshot FILE@SECONDS]... [--window WxH]\n"
     "          [--data-dir DIR] [--content DIR] [--ads PROVIDER] [--gameservices PROVIDER]\n"
     "  hopshot --describe\n"
     "  hopshot --check-content [DIR]\n"

@@ -54,10 +54,13 @@ private:
 };
 
 // The headless runner's screenshots: drawn by SDL's software renderer into memory (no display
-// needed) at the end of the first frame whose unscaled time reaches each one's time.
+// needed) at the end of the first frame whose unscaled time reaches each one's time, at the
+// size of the window asked for (letterboxed as a window of that size shows the game), else at
+// the logical screen's size.
 class Screenshots {
 public:
-    Screenshots(std::vector<Screenshot> wanted, Session& session) : wanted_(std::move(wanted)), session_(session) {
+    Screenshots(std::vector<Screenshot> wanted, Session& session, int width, int height)
+        : wanted_(std::move(wanted)), session_(session), width_(width), height_(height) {
         std::stable_sort(wanted_.begin(), wanted_.end(),
                          [](const Screenshot& a, const Screenshot& b) { return a.seconds < b.seconds; });
     }
@@ -83,8 +86,9 @@ private:
     bool take(const Screenshot& shot, std::ostream& err) {
         try {
             if (!canvas_) {
-                canvas_ = std::make_unique<Canvas>(static_cast<int>(session_.pointer.layout.width),
-                                                   static_cast<int>(session_.pointer.layout.height));
+                const bool window = width_ > 0 && height_ > 0;
+                canvas_ = std::make_unique<Canvas>(window ? width_ : static_cast<int>(session_.pointer.layout.width),
+                                                   window ? height_ : static_cast<int>(session_.pointer.layout.height));
                 renderer_ = std::make_unique<Renderer>(canvas_->renderer(), session_.content, session_.world->log());
             }
         } catch (const std::runtime_error& e) {
@@ -103,6 +107,7 @@ private:
     std::vector<Screenshot> wanted_;
     size_t next_ = 0;
     Session& session_;
+    int width_, height_;
     std::unique_ptr<Canvas> canvas_;
     std::unique_ptr<Renderer> renderer_;
 };
@@ -146,7 +151,7 @@ int runHeadless(const CommandLine& c, std::ostream& out, std::ostream& err) {
 
     const long frames = c.frames ? *c.frames : static_cast<long>(std::ceil(*c.seconds / c.dt - 1e-9));
     ScriptPlayer player(std::move(script), world, session.pointer);
-    Screenshots screenshots(c.screenshots, session);
+    Screenshots screenshots(c.screenshots, session, c.windowWidth, c.windowHeight);
     double clock = 0;
     for (long f = 0; f < frames && !world.quitRequested(); ++f) {
         clock += c.dt;

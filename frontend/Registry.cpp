@@ -2,12 +2,14 @@
 
 #include "frontend/Registry.h"
 
+#include "frontend/FirstTimeHint.h"
 #include "frontend/GamePaused.h"
 #include "frontend/LeaveApp.h"
 #include "frontend/LoadScreen.h"
 #include "frontend/MusicManager.h"
 #include "frontend/MusicSwitchManager.h"
 #include "frontend/MusicTitle.h"
+#include "frontend/PopupPanel.h"
 #include "frontend/Private.h"
 #include "frontend/RateButton.h"
 #include "frontend/ScreenMang.h"
@@ -26,6 +28,8 @@ void registerFrontend(Registry& r) {
     r.add<LeaveApp>();
     r.add<Private>();
     r.add<RateButton>();
+    r.add<PopupPanel>();
+    r.add<FirstTimeHint>();
     r.add<GamePaused>();
     r.add<MusicManager>();
     r.add<StageMusic>();

@@ -82,6 +82,33 @@ TEST_F(Presentation, HeadlessScreenshotsShowTheFrameAtTheirTime) {
     EXPECT_EQ(pixelOf(late, 10, 10), (Rgb{0, 128, 128}));  // the camera's background
 }
 
+TEST_F(Presentation, AHeadlessScreenshotTakesTheWindowSizeAskedForLetterboxed) {
+    writeFixture();
+    struct Case {
+        const char* window;
+        int width, height;
+        int squareX, squareY;  // the middle of the red square, 128 logical pixels wide
+        int besideX, besideY;  // just outside it, on the background
+        int barX, barY;        // a letterbox bar, or -1 for none
+    } cases[] = {
+        {"360x640", 360, 640, 180, 320, 180 + 40, 320, -1, -1},  // half size: the square is 64 across
+        {"1280x720", 1280, 720, 640, 360, 640 + 45, 360, 100, 360},  // 405 wide between bars
+    };
+    for (const Case& c : cases) {
+        const auto shot = scratch.path() / (std::string(c.window) + ".png");
+        const Run r = run(headless({"--seconds", "0.5", "--window", c.window, "--screenshot", shot.string() + "@0.2"}));
+        ASSERT_EQ(r.status, 0) << r.err;
+        int w = 0, h = 0;
+        EXPECT_EQ(pixelOf(shot, c.squareX, c.squareY, &w, &h), (Rgb{255, 0, 0})) << c.window;
+        EXPECT_EQ(w, c.width) << c.window;
+        EXPECT_EQ(h, c.height) << c.window;
+        EXPECT_EQ(pixelOf(shot, c.besideX, c.besideY), (Rgb{0, 128, 128})) << c.window;
+        if (c.barX >= 0) {
+            EXPECT_NE(pixelOf(shot, c.barX, c.barY), (Rgb{0, 128, 128})) << c.window << ": the bar";
+        }
+    }
+}
+
 TEST_F(Presentation, AScreenshotDueAfterTheEndShowsTheLastFrameAndABadFileFails) {
     writeFixture();
     const auto after = scratch.path() / "after.png";

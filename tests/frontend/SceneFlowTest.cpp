@@ -3,7 +3,9 @@
 
 #include "tests/support/SceneFixture.h"
 
+#include "engine/input/Pointer.h"
 #include "engine/services/ScriptedServices.h"
+#include "platform/Components.h"
 #include "platform/AppServices.h"
 
 #include <gmock/gmock.h>
@@ -54,6 +56,54 @@ TEST(ScreenMang, LoadingTextShowsFiveSecondsInOnlyWhenTheWaitIsLonger) {
         }
         EXPECT_FALSE(hiddenAfterShowing) << c.wait;
     }
+}
+
+// The shipped loading scene: the game's name and a bar that fills from the first frame on,
+// full before the title replaces it, in the same three seconds as ever.
+TEST(LoadingScene, ShowsTheNameAndAFillingBarFromTheFirstFrameAndStillLeavesAtThreeSeconds) {
+    SceneFixture game({.shippedContent = true});
+    World& world = game.start("Loading");
+    // Where a player sees an interface object: its rectangle, grown about its centre by its scale.
+    auto drawn = [&](const std::string& name) {
+        SceneObject& o = game.find(name);
+        const ScreenRect r = game.session().pointer.layout.place(*o.get<UiRect>());
+        const float w = r.width * std::fabs(o.worldScale().x);
+        return ScreenRect{r.centre().x - w / 2, r.top, w, r.height};
+    };
+    game.runFrames(1);
+    EXPECT_EQ(game.find("GameName").get<Text>()->text, "HOPSHOT");
+    EXPECT_TRUE(game.find("GameName").activeInHierarchy());
+    ASSERT_TRUE(game.find("LoadingBar").activeInHierarchy());
+    const ScreenRect frame = drawn("LoadingBar");
+
+    float filled = -1, startedAt = -1, fullAt = -1, fillLeft = 0;
+    std::optional<double> leftAt;
+    for (int f = 0; f < 4 * 60; ++f) {
+        if (world.sceneName() != "Loading") {
+            leftAt = world.time().now;
+            break;
+        }
+        const ScreenRect fill = drawn("LoadingBarFill");
+        const float share = fill.width / frame.width;
+        if (startedAt < 0) startedAt = share;
+        EXPECT_GE(share, filled) << "the bar never empties, at " << world.time().now << " s";
+        filled = share;
+        if (fullAt < 0 && share > 0.95f) fullAt = static_cast<float>(world.time().now);
+        // It grows rightwards from one left end, inside the frame.
+        if (f == 0) fillLeft = fill.left;
+        EXPECT_NEAR(fill.left, fillLeft, 1.0f) << world.time().now << " s";
+        EXPECT_GE(fill.left, frame.left);
+        EXPECT_LE(fill.left + fill.width, frame.left + frame.width);
+        EXPECT_GT(fill.top, frame.top);
+        EXPECT_LT(fill.top + fill.height, frame.top + frame.height);
+        EXPECT_FALSE(game.find("LoadingText").activeInHierarchy()) << "the loading text waits for five seconds";
+        game.runFrames(1);
+    }
+    EXPECT_LT(startedAt, 0.05f) << "empty at the start";
+    EXPECT_GT(fullAt, 2.0f) << "filling all the way";
+    ASSERT_TRUE(leftAt);
+    EXPECT_LT(fullAt, *leftAt) << "full before the title comes";
+    EXPECT_NEAR(*leftAt, 3.0, 2.5 * kFrame) << "no longer than before";
 }
 
 // ----- Scene buttons -----
