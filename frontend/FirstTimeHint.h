@@ -15,7 +15,7 @@ class FirstTimeHint : public Behaviour {
 public:
     std::string preferenceKey;          // non-zero once the hint has done its work; empty: never remembered
     std::string watchedTag = "Player";  // the object whose first move ends the hint
-    float distance = 0.1f;              // world units the object must move from where it stood
+    float distance = 0.005f;            // world units it must move from where it stood: past a rounding error
 
     /// A hint already seen switches its own object off before anything is drawn.
     void start() override;

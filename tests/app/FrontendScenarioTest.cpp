@@ -122,6 +122,38 @@ TEST_F(FrontendScenario, LoadingTitleStagePauseLeaveAndAMusicSwitchRemembered) {
     EXPECT_EQ(tracks, 1);
 }
 
+TEST_F(FrontendScenario, TheHowToPlayPanelOpensOnItsButtonAndClosesOnTheBackKeyOrATap) {
+    const auto tracePath = scratch.path() / "trace.jsonl";
+    ASSERT_EQ(run("4",
+                  "1.0 click HowToPlayButton\n"
+                  "1.5 key escape\n"
+                  "2.0 click HowToPlayButton\n"
+                  "2.5 click PlayButton\n"  // lands on the open panel and closes it
+                  "3.0 click PlayButton\n",
+                  {"--scene", "Title", "--trace", tracePath.string()}),
+              0)
+        << err;
+    std::vector<std::pair<bool, double>> panel;
+    std::vector<std::string> scenes;
+    double stageAt = -1;
+    for (const Json& e : readTrace(tracePath)) {
+        if (e["ev"] == "active" && e["name"] == "HowToPlayPanel") panel.emplace_back(e["on"], e["rt"].get<double>());
+        if (e["ev"] == "scene") {
+            scenes.push_back(e["name"]);
+            stageAt = e["rt"].get<double>();
+        }
+    }
+    ASSERT_EQ(panel.size(), 4u);
+    const double at[] = {1.0, 1.5, 2.0, 2.5};
+    for (size_t i = 0; i < panel.size(); ++i) {
+        EXPECT_EQ(panel[i].first, i % 2 == 0) << i;
+        EXPECT_NEAR(panel[i].second, at[i], 0.05) << i;
+    }
+    // Only the second press of the play button, with the panel closed, leads to the stage.
+    EXPECT_THAT(scenes, ElementsAre("Title", "Crossing1"));
+    EXPECT_NEAR(stageAt, 3.75, 0.05);
+}
+
 TEST_F(FrontendScenario, QuitButtonEndsTheRunAtOnce) {
     const auto tracePath = scratch.path() / "trace.jsonl";
     ASSERT_EQ(run("20", "4.0 click QuitButton\n", {"--trace", tracePath.string()}), 0) << err;

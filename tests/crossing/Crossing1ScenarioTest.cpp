@@ -237,5 +237,40 @@ TEST_F(Crossing1Run, TheArrowKeysAndWasdHopTheFrog) {
     }
 }
 
+// A newcomer's first stage shows the hop hint over the pad until the first hop, a tap before
+// any frog is there included (the frog drops it); the next stage, or the next run, never again.
+TEST_F(Crossing1Run, TheHopHintShowsUntilTheFirstHopAndNeverAgain) {
+    ASSERT_NO_FATAL_FAILURE(play("1.0 click PadUp\n2.5 key left\n", 3));
+    std::vector<std::pair<bool, double>> hint;
+    for (const Json& e : all("active"))
+        if (e["name"] == "HopHint") hint.emplace_back(e["on"], e["t"].get<double>());
+    ASSERT_EQ(hint.size(), 1u) << "shown from the start, gone once";
+    EXPECT_FALSE(hint[0].first);
+    EXPECT_NEAR(hint[0].second, 2.5, 0.05) << "at the hop, not at the tap that came before the frog";
+    std::vector<Json> stored;
+    for (const Json& e : all("prefs"))
+        if (e["key"] == "CrossingHintSeen") stored.push_back(e);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]["value"], 1);
+
+    // The same player's next run: off before the first frame is drawn, whatever they do.
+    for (const char* scene : {"Crossing1", "Crossing2"}) {
+        const auto state = folder.path() / "state.json";
+        ASSERT_EQ(runHopshot({"--headless", "--scene", scene, "--frames", "1", "--data-dir", folder.path().string(),
+                              "--dump-state", state.string()},
+                             folder.path())
+                      .status,
+                  0);
+        bool found = false;
+        const Json dump = Json::parse(readFile(state));
+        for (const Json& o : dump["objects"])
+            if (o["name"] == "HopHint") {
+                found = true;
+                EXPECT_FALSE(o["active"].get<bool>()) << scene;
+            }
+        EXPECT_TRUE(found) << scene;
+    }
+}
+
 }  // namespace
 }  // namespace hop::test

@@ -3,9 +3,15 @@
 
 #include "tests/support/SceneFixture.h"
 
+#include "app/Game.h"
+#include "engine/input/Pointer.h"
+#include "engine/render/Font.h"
 #include "engine/scene/World.h"
+#include "platform/Components.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace hop::test {
 namespace {
@@ -127,7 +133,8 @@ TEST_F(Hint, GoesAtTheFirstMoveOfOneHopAndIsRemembered) {
         bool goes;
     } cases[] = {
         {"a nudge of a rounding error", {0.00005f, -3.5f, 0}, false},
-        {"a drift short of the distance", {0.08f, -3.5f, 0}, false},
+        {"a drift short of the distance", {0.003f, -3.5f, 0}, false},
+        {"the first frame of an easing hop", {0.0097f, -3.5f, 0}, true},
         {"a hop up", {0, -2.8f, 0}, true},
         {"a hop left", {-0.7f, -3.5f, 0}, true},
         {"a hop down", {0, -4.2f, 0}, true},
@@ -175,6 +182,73 @@ TEST_F(Hint, WithoutAKeyItGoesAtTheFirstMoveAndStoresNothing) {
     moveHero({0, -2.8f, 0});
     EXPECT_FALSE(shown());
     EXPECT_TRUE(world->prefs().entries().empty());
+}
+
+// ----- The shipped panel and hint -----
+
+// What the player sees of the how-to-play panel and the hop hint: every text in its letters'
+// whole pixels on the 720 x 1280 screen and on a 360 x 640 phone (its size a multiple of twice
+// the font's height), inside its own rectangle, and everything on the card well inside the
+// card's edge; the card, or the hint, on the screen.
+TEST(HelpLayout, ThePanelAndTheHintFitOnTheScreenAtBothPhoneSizes) {
+    const PixelFont font = PixelFont::read(builtInContentFolder() / "font" / "pixel.txt");
+    constexpr float kMargin = 16;  // between anything on the card and the card's edge
+    struct Case {
+        const char* scene;
+        const char* opener;  // the button that shows it, or null when it shows from the start
+        const char* shown;   // the object that shows
+        const char* card;    // what the rest must lie on, or null for the screen
+    } cases[] = {
+        {"Title", "HowToPlayButton", "HowToPlayPanel", "HowToPlayCardBody"},
+        {"Crossing1", nullptr, "HopHint", nullptr},
+    };
+    for (const Case& c : cases) {
+        SceneFixture game({.shippedContent = true});
+        game.start(c.scene);
+        game.runSeconds(1);  // the title's buttons have slid in
+        if (c.opener) game.tap(c.opener);
+        SceneObject& shown = game.find(c.shown);
+        ASSERT_TRUE(shown.activeInHierarchy()) << c.shown;
+        const ScreenLayout& layout = game.session().pointer.layout;
+        const ScreenRect screen{0, 0, layout.width, layout.height};
+        const ScreenRect card = c.card ? layout.place(*game.find(c.card).get<UiRect>()) : screen;
+        auto inside = [](const ScreenRect& r, const ScreenRect& in, float margin) {
+            return r.left >= in.left + margin && r.top >= in.top + margin &&
+                   r.left + r.width <= in.left + in.width - margin && r.top + r.height <= in.top + in.height - margin;
+        };
+        EXPECT_TRUE(inside(card, screen, 0)) << c.scene;
+
+        std::vector<const SceneObject*> parts{&shown};
+        for (size_t i = 0; i < parts.size(); ++i)
+            for (const SceneObject* child : parts[i]->children()) parts.push_back(child);
+        int texts = 0;
+        for (const SceneObject* part : parts) {
+            const UiRect* rect = part->get<UiRect>();
+            if (!rect) continue;
+            const ScreenRect r = layout.place(*rect);
+            const bool onCard = r.width < card.width && r.height < card.height;  // not the card or the backdrop
+            if (onCard) {
+                EXPECT_TRUE(inside(r, card, kMargin)) << part->name() << " on " << c.scene;
+            }
+            const Text* text = part->get<Text>();
+            if (!text || text->text.empty()) continue;
+            ++texts;
+            const float pixel = text->size / static_cast<float>(font.height());
+            EXPECT_EQ(static_cast<int>(text->size) % (2 * font.height()), 0)
+                << part->name() << ": size " << text->size << " leaves parts of pixels at half size";
+            const std::vector<std::string_view> lines = textLines(text->text);
+            float widest = 0;
+            for (std::string_view line : lines) widest = std::max(widest, static_cast<float>(font.lineWidth(line)) * pixel);
+            const float tall = static_cast<float>((static_cast<int>(lines.size()) - 1) * font.lineStep() + font.height()) * pixel;
+            EXPECT_LE(widest, r.width) << part->name() << ": '" << text->text << "'";
+            EXPECT_LE(tall, r.height) << part->name() << ": '" << text->text << "'";
+            const ScreenRect drawn{r.centre().x - widest / 2, r.centre().y - tall / 2, widest, tall};
+            if (c.card) {
+                EXPECT_TRUE(inside(drawn, card, kMargin)) << part->name() << ": '" << text->text << "'";
+            }
+        }
+        EXPECT_GT(texts, 0) << c.scene;
+    }
 }
 
 }  // namespace
