@@ -1,7 +1,7 @@
-// The crossing stages as the game ships them, loaded from the built-in content through the
-// engine, so the shared stage template and each scene's own settings are read as in play.
+// The crossing stages as the game ships them: the way from stage to stage, the river rows and
+// the title's dino.
 
-#include "tests/support/SceneFixture.h"
+#include "tests/crossing/ShippedStages.h"
 
 #include "crossing/AppManager.h"
 #include "platform/Components.h"
@@ -22,27 +22,6 @@ namespace {
 
 using ::testing::ElementsAre;
 
-/// The shipped content playing `scene`, as if entered from the stage before with all lives left.
-std::unique_ptr<SceneFixture> shippedScene(const std::string& scene) {
-    auto game = std::make_unique<SceneFixture>(SceneOptions{.shippedContent = true});
-    AppManager::lfeCount = 4;
-    game->start(scene);
-    return game;
-}
-
-/// Every crossing stage the game ships: each scene with an object made from the stage template.
-std::vector<std::string> shippedStages() {
-    SceneFixture game({.shippedContent = true});
-    Content& content = game.session().content;
-    std::vector<std::string> stages;
-    for (const std::string& name : content.sceneNames()) {
-        const auto& objects = content.scene(name).objects;
-        if (std::any_of(objects.begin(), objects.end(), [](const ObjectSpec& o) { return o.templateName == "CrossingStage"; }))
-            stages.push_back(name);
-    }
-    return stages;
-}
-
 TEST(Stages, PlayLeadsFromStageToStageWithoutADeadEndAndOnlyTheFirstStartsAFreshGame) {
     std::vector<std::string> visited;
     std::string stage = "Crossing1";
@@ -57,22 +36,6 @@ TEST(Stages, PlayLeadsFromStageToStageWithoutADeadEndAndOnlyTheFirstStartsAFresh
     }
     EXPECT_THAT(visited, ElementsAre("Crossing1", "Crossing2", "Crossing3"));
     EXPECT_EQ(stage, "Crossing3") << "the hardest stage goes round again";
-}
-
-// Where a trigger reaches in x on its row: the collider's box (or circle) at its object's world
-// place and scale.
-struct Reach {
-    float left, right, y;
-};
-
-Reach reachOf(const SceneObject& object, const Collider& collider) {
-    const Vec3 at = object.position();
-    const Vec3 scale = object.worldScale();
-    const float sx = std::fabs(scale.x), sy = std::fabs(scale.y);
-    const float halfWidth = collider.shape == ColliderShape::Box ? collider.size.x * sx / 2
-                                                                 : collider.radius * std::max(sx, sy);
-    const float x = at.x + collider.offset.x * sx;
-    return {x - halfWidth, x + halfWidth, at.y + collider.offset.y * sy};
 }
 
 // A frog that lands anywhere on a drifting river row, at any moment, touches a rider or the
@@ -98,7 +61,7 @@ TEST(Stages, DriftingRiverRowsHaveNoDryHoleAnywhereOnScreenAtAnyMoment) {
                     const Collider* collider = object->get<Collider>();
                     if (!collider || !collider->enabled) continue;
                     const Reach reach = reachOf(*object, *collider);
-                    if (std::fabs(reach.y - y) > 0.2f) continue;
+                    if (std::fabs(reach.y() - y) > 0.2f) continue;
                     reaches.push_back(reach);
                     drifting = drifting || object->get<Body>() != nullptr;
                 }
