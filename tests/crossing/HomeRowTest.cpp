@@ -35,15 +35,7 @@ public:
         boardTop = top + (top - bottom) / 24;  // the far bank row's upper edge
     }
 
-    /// Switches off everything that drives along the lanes, so a frog can be put anywhere on
-    /// the last river row without meeting a log, a gap or a car there.
-    void quietLanes() {
-        for (const auto& o : game->world().objects()) {
-            if (o->parent() != nullptr) continue;
-            const std::string& tag = o->tag();
-            if (tag == "RiverObject" || tag == "RiverKill" || tag == "RoadKill") o->setActive(false);
-        }
-    }
+    void quietLanes() { hop::test::quietLanes(game->world()); }
 
     /// Runs until a frog is in play and may hop; null when none comes within 5 s.
     SceneObject* awaitFrog() {

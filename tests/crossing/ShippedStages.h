@@ -39,6 +39,16 @@ inline std::vector<std::string> shippedStages() {
     return stages;
 }
 
+/// Switches off everything that drives along the lanes (riders, the water between them,
+/// traffic), so a frog can be put anywhere on the board without meeting it.
+inline void quietLanes(World& world) {
+    for (const auto& o : world.objects()) {
+        if (o->parent() != nullptr) continue;
+        const std::string& tag = o->tag();
+        if (tag == "RiverObject" || tag == "RiverKill" || tag == "RoadKill") o->setActive(false);
+    }
+}
+
 /// Where a trigger reaches: the collider's box (or the circle's square) at its object's world
 /// place and scale.
 struct Reach {
