@@ -256,6 +256,7 @@ public:
             const SceneObject& o = *owned;
             if (!shown(o) || onInterface(o)) continue;
             ++sequence;
+            if (&o == wanderer_) continue;
             const Sprite* s = o.get<Sprite>();
             if (!s || !s->visible || s->color.a <= 0 || s->sprite.empty()) continue;
             const Box b = spriteBox(o, *s);
@@ -267,8 +268,9 @@ public:
         }
         std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
         Rgb at = rgbOf(camera().background);
+        if (const Sprite* light = wanderer_ ? wanderer_->get<Sprite>() : nullptr)
+            at = art_.strongestOver(light->sprite.name, light->color, at);
         for (const Item& i : items) at = over(i.colour, i.alpha, at);
-        if (wanderer_) at = art_.strongestOver(wanderer_->sprite.name, wanderer_->color, at);
         return at;
     }
 
@@ -292,9 +294,9 @@ public:
         return at;
     }
 
-    /// A sprite that wanders over the whole background (the title's light): its strongest
-    /// pixel is taken to lie behind everything.
-    void wandersEverywhere(const Sprite* sprite) { wanderer_ = sprite; }
+    /// A picture that wanders over the whole background (the title's light): its strongest
+    /// pixel is taken to lie behind everything, wherever it is now.
+    void wandersEverywhere(const SceneObject* object) { wanderer_ = object; }
 
     SceneObject& cameraObject() {
         for (const auto& o : world().objects())
@@ -307,7 +309,7 @@ private:
     SceneFixture& game_;
     Art& art_;
     ScreenLayout layout_;
-    const Sprite* wanderer_ = nullptr;
+    const SceneObject* wanderer_ = nullptr;
 };
 
 /// Every interface label shown now, in creation order.
@@ -359,21 +361,30 @@ const View kViews[] = {
 
 class Labels : public ::testing::TestWithParam<View> {};
 
-// Every interface text stands at 4.5:1 against what lies behind it, every symbol at 3:1.
+// Every text shown stands at 4.5:1 against what lies behind it, every button symbol at 3:1.
 TEST_P(Labels, StandOutFromWhatLiesBehindThem) {
     const auto game = showing(GetParam());
     Art art(game->session().content);
     Screen screen(*game, art);
-    if (SceneObject* light = game->world().findByName("BG_Light")) screen.wandersEverywhere(light->get<Sprite>());
+    screen.wandersEverywhere(game->world().findByName("BG_Light"));
+    auto check = [](const SceneObject& label, const Text& text, Rgb behind) {
+        const double ratio = contrast(over(rgbOf(text.color), text.color.a, behind), behind);
+        EXPECT_GE(ratio, isSymbol(text) ? kSymbolContrast : kTextContrast)
+            << label.name() << " \"" << text.text << "\" " << hex(rgbOf(text.color)) << " on " << hex(behind);
+    };
     const SceneObject* within = GetParam().display ? &game->find(GetParam().display) : nullptr;
     const auto labels = uiLabels(game->world(), within);
     ASSERT_FALSE(labels.empty());
-    for (SceneObject* label : labels) {
-        const Text& text = *label->get<Text>();
-        const Rgb behind = screen.behindUiText(*label);
-        const double ratio = contrast(over(rgbOf(text.color), text.color.a, behind), behind);
-        EXPECT_GE(ratio, isSymbol(text) ? kSymbolContrast : kTextContrast)
-            << label->name() << " \"" << text.text << "\" " << hex(rgbOf(text.color)) << " on " << hex(behind);
+    for (SceneObject* label : labels) check(*label, *label->get<Text>(), screen.behindUiText(*label));
+    if (within) return;
+    // The scene's own texts (a stage's score, clock and stage name) over what the world draws
+    // before them.
+    for (const auto& o : game->world().objects()) {
+        const Text* t = o->get<Text>();
+        if (!Screen::shown(*o) || Screen::onInterface(*o) || !t || t->text.empty() || t->color.a <= 0) continue;
+        const Box ink = screen.worldInk(*o);
+        const Vec2 mid{(ink.left + ink.right) / 2, (ink.top + ink.bottom) / 2};
+        check(*o, *t, screen.worldAt(mid, std::make_tuple(t->sortingLayer, t->order, -o->position().z, SIZE_MAX)));
     }
 }
 
