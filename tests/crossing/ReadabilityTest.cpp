@@ -354,15 +354,17 @@ std::unique_ptr<SceneFixture> showing(const View& v) {
     return game;
 }
 
+// The crossing stage's screens and the title.
 const View kViews[] = {
     {"Crossing1", nullptr},          {"Crossing1", "GameOverDisplay"}, {"Crossing1", "StageClearDisplay"},
     {"Crossing1", "PauseDialog"},    {"Crossing1", "LeaveDialog"},     {"Title", nullptr},
 };
 
 class Labels : public ::testing::TestWithParam<View> {};
+class Texts : public ::testing::TestWithParam<View> {};
 
 // Every text shown stands at 4.5:1 against what lies behind it, every button symbol at 3:1.
-TEST_P(Labels, StandOutFromWhatLiesBehindThem) {
+TEST_P(Texts, StandOutFromWhatLiesBehindThem) {
     const auto game = showing(GetParam());
     Art art(game->session().content);
     Screen screen(*game, art);
@@ -389,9 +391,10 @@ TEST_P(Labels, StandOutFromWhatLiesBehindThem) {
 }
 
 // Every interface label lies inside the face of the button or panel it is drawn on, clear of
-// its frame by a margin, and a label drawn on no picture keeps that margin from every
-// picture, switch and scene picture near it (the title's name above the dino's strip); at
-// both phone sizes, in the whole pixels the renderer snaps to.
+// its frame by a margin (inside a plain strip with no frame, wholly within it), and a label
+// drawn on no picture keeps that margin from every picture, switch and scene picture near it
+// (the title's name above the dino's strip); at both phone sizes, in the whole pixels the
+// renderer snaps to.
 TEST_P(Labels, FitTheirFramesWithAMarginAtPhoneSizes) {
     const auto game = showing(GetParam());
     Art art(game->session().content);
@@ -399,12 +402,16 @@ TEST_P(Labels, FitTheirFramesWithAMarginAtPhoneSizes) {
     const SceneObject* within = GetParam().display ? &game->find(GetParam().display) : nullptr;
     struct Face {
         const SceneObject* object;
-        Box inner;  // logical pixels
+        size_t drawn;  // place in the interface's drawing order
+        Box inner;     // logical pixels
+        bool framed;   // a picture with a frame; a plain fill has none
     };
     std::vector<Face> faces;
     std::vector<Box> shapes;
+    std::map<const SceneObject*, size_t> drawn;
     for (const auto& o : game->world().objects()) {
         if (!Screen::shown(*o)) continue;
+        drawn[o.get()] = drawn.size();
         if (!Screen::onInterface(*o)) {
             // The scene's own pictures, but for what lies behind everything (a background light).
             const Sprite* s = o->get<Sprite>();
@@ -414,6 +421,8 @@ TEST_P(Labels, FitTheirFramesWithAMarginAtPhoneSizes) {
         }
         const Box r = screen.rectOf(*o);
         const Image* image = o->get<Image>();
+        if (image && image->visible && image->color.a > 0 && image->sprite.empty())
+            faces.push_back({o.get(), drawn[o.get()], r, false});
         if (image && image->visible && image->color.a > 0 && !image->sprite.empty()) {
             const Picture& p = art.picture(image->sprite.name);
             const Art::Frame f = art.frame(image->sprite.name);
@@ -422,8 +431,10 @@ TEST_P(Labels, FitTheirFramesWithAMarginAtPhoneSizes) {
             const float sx = p.border > 0 ? std::min(w / static_cast<float>(p.width), h / static_cast<float>(p.height))
                                           : w / static_cast<float>(p.width);
             const float sy = p.border > 0 ? sx : h / static_cast<float>(p.height);
-            faces.push_back({o.get(), {r.left + static_cast<float>(f.left) * sx, r.top + static_cast<float>(f.top) * sy,
-                                       r.right - static_cast<float>(f.right) * sx, r.bottom - static_cast<float>(f.bottom) * sy}});
+            faces.push_back({o.get(), drawn[o.get()],
+                             {r.left + static_cast<float>(f.left) * sx, r.top + static_cast<float>(f.top) * sy,
+                              r.right - static_cast<float>(f.right) * sx, r.bottom - static_cast<float>(f.bottom) * sy},
+                             true});
             if (w < 700) shapes.push_back(r);  // screen-wide shades frame nothing
         }
         if (const Slider* slider = o->get<Slider>(); slider && slider->positions == 2) {
@@ -444,19 +455,20 @@ TEST_P(Labels, FitTheirFramesWithAMarginAtPhoneSizes) {
             SCOPED_TRACE(std::string(label->name()) + " at " + std::to_string(outputWidth) + " wide");
             const Box ink = out(screen.uiInk(*label));
             const Vec2 mid = screen.centreOf(*label);
-            const Face* on = nullptr;  // the last picture drawn under the label's middle
+            const Face* on = nullptr;  // the last picture drawn under the label's middle, before its text
             for (const Face& f : faces) {
                 const Box r = screen.rectOf(*f.object);
-                if (mid.x >= r.left && mid.x < r.right && mid.y >= r.top && mid.y < r.bottom && r.right - r.left < 700)
+                if (f.drawn <= drawn[label] && mid.x >= r.left && mid.x < r.right && mid.y >= r.top && mid.y < r.bottom)
                     on = &f;
-                if (f.object == label) break;
             }
             if (on) {
+                // Clear of a frame by the margin; within a plain strip, wholly inside it.
                 const Box inner = out(on->inner);
-                EXPECT_GE(ink.left - inner.left, margin) << "on " << on->object->name();
-                EXPECT_GE(inner.right - ink.right, margin) << "on " << on->object->name();
-                EXPECT_GE(ink.top - inner.top, margin) << "on " << on->object->name();
-                EXPECT_GE(inner.bottom - ink.bottom, margin) << "on " << on->object->name();
+                const float needed = on->framed ? margin : 0;
+                EXPECT_GE(ink.left - inner.left, needed) << "on " << on->object->name();
+                EXPECT_GE(inner.right - ink.right, needed) << "on " << on->object->name();
+                EXPECT_GE(ink.top - inner.top, needed) << "on " << on->object->name();
+                EXPECT_GE(inner.bottom - ink.bottom, needed) << "on " << on->object->name();
                 continue;
             }
             for (const Box& shape : shapes) {
@@ -469,6 +481,11 @@ TEST_P(Labels, FitTheirFramesWithAMarginAtPhoneSizes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Labels, ::testing::ValuesIn(kViews), viewName);
+// Every text shown anywhere reads, the title's how-to-play panel too.
+INSTANTIATE_TEST_SUITE_P(Screens, Texts,
+                         ::testing::Values(kViews[0], kViews[1], kViews[2], kViews[3], kViews[4], kViews[5],
+                                           View{"Title", "HowToPlayPanel"}),
+                         viewName);
 
 // ----- The board -----
 
