@@ -16,7 +16,7 @@ const std::pair<const std::string, uint32_t>& ContactInterest::numbered(const st
     return *tagIds_.try_emplace(tag, static_cast<uint32_t>(tagIds_.size())).first;
 }
 
-bool ContactInterest::readHearers(Shape& s) {
+bool ContactInterest::reread(Shape& s) {
     const SceneObject& o = *s.object;
     bool changed = false;
     if (!s.tagName || *s.tagName != o.tag()) {

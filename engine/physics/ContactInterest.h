@@ -29,7 +29,13 @@ public:
 
     /// Reads the collider's object's tag and the contact interest of its behaviours into the
     /// shape; tells whether either changed since the last read.
-    bool readHearers(Shape& s);
+    bool readHearers(Shape& s) {
+        // Asked of every collider at every step, and nearly always nothing has changed.
+        const SceneObject& o = *s.object;
+        if (s.tagName && *s.tagName == o.tag() && s.interest && s.componentCount == o.components().size())
+            return false;
+        return reread(s);
+    }
     /// Gives the fixture of a collider whose hearers changed its new filter data, so that Box2D
     /// judges its pairs again.
     void refilter(Shape& s);
@@ -44,6 +50,7 @@ private:
     static constexpr uint16 kSolidBit = 0x1;
     static constexpr uint16 kHearsBit = 0x2;
 
+    bool reread(Shape& s);
     // The tag's entry in the tag table, numbered now if it is new.
     const std::pair<const std::string, uint32_t>& numbered(const std::string& tag);
     const Interest* interestOf(const SceneObject& o);
