@@ -8,6 +8,8 @@
 #include "platform/SceneObject.h"
 
 #include <functional>
+#include <stdexcept>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -41,7 +43,7 @@ struct Probe : Behaviour {
     void start() override {
         note("start");
         if (!scheduleAtStart.empty()) {
-            schedule(scheduleAtStart, delay);
+            schedule(step(scheduleAtStart), delay);
             value = 7;  // set after scheduling: a delay-0 call must still see it
         }
     }
@@ -63,7 +65,23 @@ struct Probe : Behaviour {
     void C() { note("C"); }
     void Again() {
         note("Again");
-        schedule("A", 0);
+        schedule(&Probe::A, 0);
+    }
+    /// An operation with arguments of each kind a call keeps.
+    void Report(int32_t score, std::string board, bool flag, ContactKind kind) {
+        note("Report " + std::to_string(score) + " " + board + (flag ? " yes" : " no") +
+             (kind == ContactKind::Trigger ? " trigger" : " collision"));
+    }
+    /// A member the descriptions leave out.
+    void Hidden() { note("Hidden"); }
+
+    /// The operation without arguments that `scheduleAtStart` names.
+    static void (Probe::*step(const std::string& name))() {
+        for (const auto& [stepName, member] : {std::pair{"Mark", &Probe::Mark}, std::pair{"A", &Probe::A},
+                                               std::pair{"B", &Probe::B}, std::pair{"C", &Probe::C},
+                                               std::pair{"Again", &Probe::Again}, std::pair{"Hidden", &Probe::Hidden}})
+            if (name == stepName) return member;
+        throw std::invalid_argument("Probe has no step " + name);
     }
 
     template <class T>
@@ -79,7 +97,8 @@ struct Probe : Behaviour {
             .operation("A", &T::A)
             .operation("B", &T::B)
             .operation("C", &T::C)
-            .operation("Again", &T::Again);
+            .operation("Again", &T::Again)
+            .operation("Report", &T::Report);
     }
     static void describe(Describe<Probe>& d) {
         d.name("Probe").shared("sharedCounter", &Probe::sharedCounter).shared("sharedFlag", &Probe::sharedFlag);
