@@ -6,6 +6,7 @@
 #include "platform/Component.h"
 #include "platform/Contact.h"
 #include "platform/Operation.h"
+#include "platform/Refs.h"
 
 #include <cstdint>
 #include <string_view>
@@ -48,17 +49,19 @@ public:
     bool started() const { return started_; }
 
 private:
+
     friend class World;
     friend class BehaviourPhases;
+    friend class DelayedCalls;
     /// The description's entry for `operation`; logs and throws when it lists none.
     template <class... P>
     const OperationInfo& describedOperation(void (Behaviour::*operation)(P...), const char* verb) const;
     [[noreturn]] void undescribed(const char* verb) const;
-    void scheduleCall(const OperationInfo& operation, float delaySeconds, const CallArguments& arguments);
 
     bool started_ = false;
     bool live_ = false;   // the object is active in the hierarchy and not destroyed
     uint64_t order_ = 0;  // creation order, for the execution order within one priority
+    ObjectRef ownRef_;    // its object's handle, once a delayed call has needed it
 };
 
 }  // namespace hop

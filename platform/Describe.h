@@ -5,6 +5,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/Component.h"
+#include "platform/Engine.h"
 #include "platform/Math.h"
 #include "platform/Operation.h"
 #include "platform/Refs.h"
@@ -336,7 +337,8 @@ template <class B, class... P, class... A>
 void Behaviour::schedule(void (B::*operation)(P...), float delaySeconds, A&&... arguments) {
     static_assert(std::is_base_of_v<Behaviour, B>, "a behaviour schedules its own operations");
     const OperationInfo& op = describedOperation(static_cast<void (Behaviour::*)(P...)>(operation), "schedules");
-    scheduleCall(op, delaySeconds, call_arguments::pack<P...>(std::forward<A>(arguments)...));
+    engine().callScheduler().scheduleCall(*this, op, delaySeconds,
+                                          call_arguments::pack<P...>(std::forward<A>(arguments)...));
 }
 
 template <class B, class... P, class... A>

@@ -24,10 +24,11 @@ namespace hop {
 
 class Behaviour;
 
-/// The most bytes the arguments of one call may take.
-inline constexpr std::size_t kCallArgumentBytes = 32;
+/// The most bytes the arguments of one call may take: a number and a text, say. With the
+/// rest of a delayed call's record, that is one cache line.
+inline constexpr std::size_t kCallArgumentBytes = 24;
 
-/// The arguments of one call, laid out one after another in their parameters' order.
+/// The arguments of one call, laid out side by side (see call_arguments::Layout).
 struct CallArguments {
     alignas(8) unsigned char bytes[kCallArgumentBytes] = {};
 };
@@ -54,14 +55,20 @@ inline constexpr bool keepable = std::is_trivially_copyable_v<Kept<P>> && std::i
                                  !std::is_pointer_v<Kept<P>> && alignof(Kept<P>) <= alignof(CallArguments) &&
                                  (!std::is_reference_v<P> || std::is_const_v<std::remove_reference_t<P>>);
 
-/// Where each argument starts, and how many bytes they take together.
+/// Where each argument starts, and how many bytes they take together. The widest-aligned go
+/// first, so no byte is lost to padding.
 template <class... K>
 struct Layout {
     static constexpr auto compute() {
         std::array<std::size_t, sizeof...(K)> offsets{};
-        std::size_t at = 0, i = 0;
-        ((at = (at + alignof(K) - 1) / alignof(K) * alignof(K), offsets[i++] = at, at += sizeof(K)), ...);
-        (void)i;
+        std::size_t at = 0;
+        if constexpr (sizeof...(K) > 0) {
+            constexpr std::size_t sizes[] = {sizeof(K)...};
+            constexpr std::size_t alignments[] = {alignof(K)...};
+            for (std::size_t alignment = alignof(CallArguments); alignment > 0; alignment /= 2)
+                for (std::size_t i = 0; i < sizeof...(K); ++i)
+                    if (alignments[i] == alignment) offsets[i] = at, at += sizes[i];
+        }
         return std::pair{offsets, at};
     }
     static constexpr std::array<std::size_t, sizeof...(K)> offsets = compute().first;

@@ -10,10 +10,6 @@
 
 namespace hop {
 
-void Behaviour::scheduleCall(const OperationInfo& operation, float delaySeconds, const CallArguments& arguments) {
-    engine().callScheduler().scheduleCall(*this, operation, delaySeconds, arguments);
-}
-
 void Behaviour::undescribed(const char* verb) const {
     const std::string message = object().name() + ": " + description().name + " " + verb +
                                 " a member that its description does not list as an operation";

@@ -1,71 +1,85 @@
 #include "engine/scene/DelayedCalls.h"
 
+#include "engine/scene/BehaviourPhases.h"
 #include "platform/Behaviour.h"
 #include "platform/Describe.h"
 #include "platform/SceneObject.h"
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
+#include <limits>
 
 namespace hop {
 
 namespace {
 static_assert((DelayedCalls::kSlots & (DelayedCalls::kSlots - 1)) == 0, "the wheel's size is a power of two");
 constexpr size_t kSlotMask = DelayedCalls::kSlots - 1;
-// Beyond this many slot lengths a call waits in the heap for good (about 10^9 years away).
+constexpr int64_t kWheel = static_cast<int64_t>(DelayedCalls::kSlots);
+// Beyond this many slot lengths a call waits in the heap for good (10^8 years away).
 constexpr double kFurthestTick = 0x1p60;
+
+// A few calls at a time, often in order already: insertion sort, which leaves a call that is
+// in its place where it is.
+template <class Call>
+void sortCalls(Call* first, Call* last) {
+    for (Call* i = first + 1; i < last; ++i) {
+        if (!(*i < *(i - 1))) continue;
+        const Call moving = *i;
+        Call* j = i;
+        for (; j > first && moving < *(j - 1); --j) *j = *(j - 1);
+        *j = moving;
+    }
+}
 }  // namespace
 
-// A slot is 1/128 s, a power of two, so the product is exact: a later due time never lands
-// in an earlier slot.
+// The slot length is a power of two, so the product is exact: a later due time never lands
+// in an earlier slot. (Due times are never negative, so the conversion rounds down.)
 int64_t DelayedCalls::tickOf(double due) const {
-    const double tick = std::floor(due * (1.0 / kSlotSeconds));
+    const double tick = due * (1.0 / kSlotSeconds);
     if (!(tick < kFurthestTick)) return static_cast<int64_t>(kFurthestTick);
     return std::max(cursor_, static_cast<int64_t>(tick));
 }
 
 void DelayedCalls::scheduleCall(Behaviour& behaviour, const OperationInfo& operation, float delaySeconds,
                                 const CallArguments& arguments) {
-    const double delay = std::isfinite(delaySeconds) && delaySeconds > 0 ? delaySeconds : 0.0;
-    uint32_t index = free_;
-    if (index != kNone) {
-        free_ = calls_[index].next;
-    } else {
-        index = static_cast<uint32_t>(calls_.size());
-        calls_.emplace_back();
+    // (Neither a NaN nor an infinity passes both tests.)
+    const double delay = delaySeconds > 0 && delaySeconds <= std::numeric_limits<float>::max() ? delaySeconds : 0.0;
+    const double due = now_ + delay;
+    // The behaviour keeps its object's handle, so scheduling need not read the object.
+    if (behaviour.ownRef_.generation() == 0) behaviour.ownRef_ = behaviour.object().ref();
+    const int64_t tick = tickOf(due);
+    ++pending_;
+    if (tick - cursor_ >= kWheel) {
+        wait(Call{due, nextSequence_++, behaviour.ownRef_, &behaviour, &operation, arguments});
+        return;
     }
-    Call& call = calls_[index];
-    call.due = now_ + delay;
+    Call& call = add(slots_[static_cast<size_t>(tick) & kSlotMask]);
+    call.due = due;
     call.sequence = nextSequence_++;
-    call.owner = behaviour.object().ref();
+    call.owner = behaviour.ownRef_;
     call.behaviour = &behaviour;
     call.operation = &operation;
     call.arguments = arguments;
-    ++pending_;
-    place(index);
+    ++inWheel_;
 }
 
-void DelayedCalls::place(uint32_t index) {
-    Call& call = calls_[index];
-    const int64_t tick = tickOf(call.due);
-    if (tick - cursor_ < static_cast<int64_t>(kSlots)) {
-        uint32_t& first = slots_[static_cast<size_t>(tick) & kSlotMask];
-        call.next = first;
-        first = index;
-        ++inWheel_;
-    } else {
-        later_.push_back({call.due, call.sequence, index});
-        std::push_heap(later_.begin(), later_.end(), std::greater<>{});
-    }
+void DelayedCalls::grow(Slot& slot) { slot.calls.resize(std::max<size_t>(4, 2 * slot.calls.size())); }
+
+void DelayedCalls::wait(const Call& call) {
+    later_.push_back(call);
+    std::push_heap(later_.begin(), later_.end(), std::greater<>{});
+}
+
+void DelayedCalls::traceCall(const SceneObject& owner, const Call& call) {
+    trace_.emit("call", {{"id", owner.id()}, {"behaviour", call.behaviour->description().name}, {"op", call.operation->name}});
 }
 
 void DelayedCalls::takeFromHeap() {
-    while (!later_.empty() && tickOf(later_.front().due) - cursor_ < static_cast<int64_t>(kSlots)) {
+    while (!later_.empty() && tickOf(later_.front().due) - cursor_ < kWheel) {
         std::pop_heap(later_.begin(), later_.end(), std::greater<>{});
-        const uint32_t index = later_.back().call;
+        add(slots_[static_cast<size_t>(tickOf(later_.back().due)) & kSlotMask]) = later_.back();
         later_.pop_back();
-        place(index);
+        ++inWheel_;
     }
 }
 
@@ -77,46 +91,45 @@ void DelayedCalls::runDue() {
         takeFromHeap();
         runSlot(limit);
         if (cursor_ >= nowTick) break;  // the slot of now keeps what is not due yet
-        // Every call of a past slot was due: the slot is empty, and the wheel turns on.
+        // Every call of a passed slot was due, so the slot is empty and the wheel turns on. With
+        // nothing left in it, it turns straight to now: heap calls due by then all come into the
+        // slot of now (never into a passed one) and are sorted there.
         ++cursor_;
-        if (inWheel_ == 0) cursor_ = std::min(nowTick, later_.empty() ? nowTick : tickOf(later_.front().due));
+        if (inWheel_ == 0) cursor_ = nowTick;
     }
 }
 
 void DelayedCalls::runSlot(uint64_t limit) {
-    uint32_t& first = slots_[static_cast<size_t>(cursor_) & kSlotMask];
-    if (first == kNone) return;
-    running_.clear();
-    for (uint32_t i = first; i != kNone; i = calls_[i].next) running_.push_back({calls_[i].due, calls_[i].sequence, i});
-    first = kNone;
-    inWheel_ -= running_.size();
-    std::sort(running_.begin(), running_.end());
-
-    size_t k = 0;
-    for (; k < running_.size(); ++k) {
-        const Key key = running_[k];
-        if (key.due > now_ || key.sequence >= limit) break;
-        // Copy the record and free it first: the call may schedule more, and move the records.
-        const Call call = calls_[key.call];
-        calls_[key.call].next = free_;
-        free_ = key.call;
-        --pending_;
+    Slot& slot = slots_[static_cast<size_t>(cursor_) & kSlotMask];
+    const size_t count = slot.count;
+    if (count == 0) return;
+    // Calls scheduled while these run are added behind them, and none of them is due before
+    // the next run: running the sorted ones up to the first that is not due is the whole order.
+    sortCalls(slot.calls.data(), slot.calls.data() + count);
+    // Ask for the behaviours and their objects' handles early: each is elsewhere in memory.
+    for (size_t i = 0; i < count; ++i) {
+        __builtin_prefetch(slot.calls[i].behaviour);
+        if (slot.calls[i].owner.slot() < object_slots::tableSize)
+            __builtin_prefetch(object_slots::table + slot.calls[i].owner.slot());
+    }
+    size_t ran = 0;
+    for (; ran < count; ++ran) {
+        // The record is read before the operation runs (which may schedule more into this slot
+        // and move it), and not after.
+        const Call& call = slot.calls[ran];
+        if (call.due > now_ || call.sequence >= limit) break;
         const SceneObject* owner = call.owner.get();
-        if (!owner || owner->isDestroyed()) continue;
-        if (trace_.on())
-            trace_.emit("call", {{"id", owner->id()},
-                                 {"behaviour", call.behaviour->description().name},
-                                 {"op", call.operation->name}});
+        // A live behaviour's object is not marked for destruction; only the others need a look.
+        if (!owner || (!BehaviourPhases::live(*call.behaviour) && owner->isDestroyed())) continue;
+        if (trace_.on()) traceCall(*owner, call);
         call.operation->call(*call.behaviour, call.arguments);
     }
-    // The rest are not due yet; they go back to the slot (which is the slot of now).
-    for (; k < running_.size(); ++k) {
-        const uint32_t index = running_[k].call;
-        uint32_t& head = slots_[static_cast<size_t>(cursor_) & kSlotMask];
-        calls_[index].next = head;
-        head = index;
-        ++inWheel_;
-    }
+    inWheel_ -= ran;
+    pending_ -= ran;
+    // The rest (not due yet, or scheduled while these ran) move to the front.
+    std::copy(slot.calls.begin() + static_cast<std::ptrdiff_t>(ran),
+              slot.calls.begin() + static_cast<std::ptrdiff_t>(slot.count), slot.calls.begin());
+    slot.count -= ran;
 }
 
 }  // namespace hop

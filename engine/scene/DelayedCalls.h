@@ -1,12 +1,12 @@
 #pragma once
 // The delayed calls of the running game. The next seconds are a timing wheel of short slots,
-// each a list of the calls falling due in it; the few calls further out wait in a heap until
+// each holding the calls that fall due in it; the few calls further out wait in a heap until
 // the wheel comes round to them. Scheduling a call and running it cost the same however many
-// are waiting, and once the record store has grown to the most calls ever waiting at once,
-// neither allocates.
+// are waiting. A slot keeps its storage when it empties, so once each slot has held as many
+// calls as it will ever hold at once (after a turn or two of the wheel), neither allocates.
 //
-// Order: by due time, then by scheduling order. A slot's calls are sorted by exactly that
-// when their turn comes, and slots cover consecutive stretches of time, so two calls with
+// Order: by due time, then by scheduling order. A slot's calls are sorted by exactly that when
+// their turn comes, and the slots cover consecutive stretches of time, so two calls with
 // different due times always run in the order of those times.
 
 #include "engine/headless/Trace.h"
@@ -20,14 +20,16 @@
 
 namespace hop {
 
+class SceneObject;
+
 class DelayedCalls final : public CallScheduler {
 public:
-    /// Each slot covers this much game time; a frame of 1/60 s passes about two.
-    static constexpr double kSlotSeconds = 1.0 / 128;
-    /// How many slots the wheel has: calls due up to 16 s ahead go straight into it.
+    /// Each slot covers this much game time (a power of two); a frame of 1/60 s passes about four.
+    static constexpr double kSlotSeconds = 1.0 / 256;
+    /// How many slots the wheel has: calls due up to 8 s ahead go straight into it.
     static constexpr size_t kSlots = 2048;
 
-    explicit DelayedCalls(TraceEvents& trace) : trace_(trace), slots_(kSlots, kNone) {}
+    explicit DelayedCalls(TraceEvents& trace) : trace_(trace), slots_(kSlots) {}
     DelayedCalls(const DelayedCalls&) = delete;
     DelayedCalls& operator=(const DelayedCalls&) = delete;
 
@@ -47,43 +49,46 @@ public:
     size_t pending() const { return pending_; }
 
 private:
-    static constexpr uint32_t kNone = UINT32_MAX;
-
-    /// One waiting call: a fixed-size record, its arguments inline.
-    struct Call {
-        double due = 0;
-        uint64_t sequence = 0;
-        ObjectRef owner;
-        Behaviour* behaviour = nullptr;
-        const OperationInfo* operation = nullptr;
-        CallArguments arguments;
-        uint32_t next = kNone;  // the next call in the same slot, or the next free record
-    };
-    /// A call's place in the order, for sorting a slot and for the heap.
-    struct Key {
+    /// One waiting call: a fixed-size record, its arguments inline, one cache line.
+    struct alignas(64) Call {
         double due;
         uint64_t sequence;
-        uint32_t call;
-        bool operator<(const Key& o) const { return due != o.due ? due < o.due : sequence < o.sequence; }
-        bool operator>(const Key& o) const { return o < *this; }
+        ObjectRef owner;
+        Behaviour* behaviour;
+        const OperationInfo* operation;
+        CallArguments arguments;
+        /// By due time, then by scheduling order.
+        bool operator<(const Call& o) const { return due != o.due ? due < o.due : sequence < o.sequence; }
+        bool operator>(const Call& o) const { return o < *this; }
+    };
+    static_assert(sizeof(Call) == 64, "a call record is one cache line");
+
+    /// The calls falling due in one stretch of time, in no particular order until it runs.
+    struct Slot {
+        std::vector<Call> calls;  // storage, kept when the slot empties; the first `count` wait
+        size_t count = 0;
     };
 
-    /// The wheel's stretch of time (in slot lengths since the start of game time) for a due time.
+    /// The wheel's stretch of time (in slot lengths since game time 0) for a due time; never
+    /// one the wheel has passed.
     int64_t tickOf(double due) const;
-    /// Puts a waiting call into its slot, or into the heap when its slot is beyond the wheel.
-    void place(uint32_t call);
+    static Call& add(Slot& slot) {
+        if (slot.count == slot.calls.size()) grow(slot);
+        return slot.calls[slot.count++];
+    }
+    // Out of the way of the common case: growing a slot, the heap, the trace.
+    [[gnu::noinline]] static void grow(Slot& slot);
+    [[gnu::noinline]] void wait(const Call& call);
+    [[gnu::noinline]] void traceCall(const SceneObject& owner, const Call& call);
     /// Moves the heap's calls whose slots the wheel now reaches into the wheel.
     void takeFromHeap();
-    /// Runs the due calls of the slot at the cursor; keeps those not due yet.
+    /// Runs the due calls of the slot at the cursor and keeps those not due yet.
     void runSlot(uint64_t limit);
 
     TraceEvents& trace_;
-    std::vector<Call> calls_;      // the records, waiting or free
-    uint32_t free_ = kNone;        // first free record
-    std::vector<uint32_t> slots_;  // first call of each slot (in no order)
-    std::vector<Key> later_;       // calls beyond the wheel: a heap, earliest on top
-    std::vector<Key> running_;     // the slot being run, sorted
-    int64_t cursor_ = 0;           // the tick of the slot that runs next
+    std::vector<Slot> slots_;
+    std::vector<Call> later_;  // calls beyond the wheel: a heap, earliest on top
+    int64_t cursor_ = 0;       // the tick of the slot that runs next
     size_t inWheel_ = 0;
     size_t pending_ = 0;
     double now_ = 0;

@@ -67,11 +67,11 @@ struct Probe : Behaviour {
         note("Again");
         schedule(&Probe::A, 0);
     }
-    /// An operation with arguments of each kind a call keeps.
-    void Report(int32_t score, std::string board, bool flag, ContactKind kind) {
-        note("Report " + std::to_string(score) + " " + board + (flag ? " yes" : " no") +
-             (kind == ContactKind::Trigger ? " trigger" : " collision"));
+    /// Operations with arguments of the kinds a call keeps: numbers, text, flags, enums.
+    void Report(int32_t score, std::string board, bool flag) {
+        note("Report " + std::to_string(score) + " " + board + (flag ? " yes" : " no"));
     }
+    void Touch(ContactKind kind) { note(kind == ContactKind::Trigger ? "Touch trigger" : "Touch collision"); }
     /// A member the descriptions leave out.
     void Hidden() { note("Hidden"); }
 
@@ -98,7 +98,8 @@ struct Probe : Behaviour {
             .operation("B", &T::B)
             .operation("C", &T::C)
             .operation("Again", &T::Again)
-            .operation("Report", &T::Report);
+            .operation("Report", &T::Report)
+            .operation("Touch", &T::Touch);
     }
     static void describe(Describe<Probe>& d) {
         d.name("Probe").shared("sharedCounter", &Probe::sharedCounter).shared("sharedFlag", &Probe::sharedFlag);
