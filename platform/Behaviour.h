@@ -49,7 +49,6 @@ public:
     bool started() const { return started_; }
 
 private:
-
     friend class World;
     friend class BehaviourPhases;
     friend class DelayedCalls;

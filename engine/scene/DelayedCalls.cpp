@@ -63,7 +63,13 @@ void DelayedCalls::scheduleCall(Behaviour& behaviour, const OperationInfo& opera
     ++inWheel_;
 }
 
-void DelayedCalls::grow(Slot& slot) { slot.calls.resize(std::max<size_t>(4, 2 * slot.calls.size())); }
+void DelayedCalls::grow(Slot& slot) {
+    const uint32_t capacity = std::max<uint32_t>(4, 2 * slot.capacity);
+    auto calls = std::make_unique<Call[]>(capacity);
+    std::copy(slot.calls.get(), slot.calls.get() + slot.count, calls.get());
+    slot.calls = std::move(calls);
+    slot.capacity = capacity;
+}
 
 void DelayedCalls::wait(const Call& call) {
     later_.push_back(call);
@@ -88,8 +94,8 @@ void DelayedCalls::runDue() {
     const uint64_t limit = nextSequence_;
     const int64_t nowTick = tickOf(now_);
     for (;;) {
-        takeFromHeap();
-        runSlot(limit);
+        if (!later_.empty()) takeFromHeap();
+        if (slots_[static_cast<size_t>(cursor_) & kSlotMask].count != 0) runSlot(limit);
         if (cursor_ >= nowTick) break;  // the slot of now keeps what is not due yet
         // Every call of a passed slot was due, so the slot is empty and the wheel turns on. With
         // nothing left in it, it turns straight to now: heap calls due by then all come into the
@@ -102,18 +108,18 @@ void DelayedCalls::runDue() {
 void DelayedCalls::runSlot(uint64_t limit) {
     Slot& slot = slots_[static_cast<size_t>(cursor_) & kSlotMask];
     const size_t count = slot.count;
-    if (count == 0) return;
     // Calls scheduled while these run are added behind them, and none of them is due before
     // the next run: running the sorted ones up to the first that is not due is the whole order.
-    sortCalls(slot.calls.data(), slot.calls.data() + count);
-    // Ask for the behaviours and their objects' handles early: each is elsewhere in memory.
-    for (size_t i = 0; i < count; ++i) {
-        __builtin_prefetch(slot.calls[i].behaviour);
-        if (slot.calls[i].owner.slot() < object_slots::tableSize)
-            __builtin_prefetch(object_slots::table + slot.calls[i].owner.slot());
-    }
+    sortCalls(slot.calls.get(), slot.calls.get() + count);
     size_t ran = 0;
     for (; ran < count; ++ran) {
+        // Ask for the next call's behaviour and object handle while this one runs: each is
+        // elsewhere in memory. (A prefetch of a place that is gone does no harm.)
+        if (ran + 1 < count) {
+            const Call& next = slot.calls[ran + 1];
+            __builtin_prefetch(next.behaviour);
+            __builtin_prefetch(object_slots::table + std::min(next.owner.slot(), object_slots::tableSize - 1));
+        }
         // The record is read before the operation runs (which may schedule more into this slot
         // and move it), and not after.
         const Call& call = slot.calls[ran];
@@ -127,9 +133,8 @@ void DelayedCalls::runSlot(uint64_t limit) {
     inWheel_ -= ran;
     pending_ -= ran;
     // The rest (not due yet, or scheduled while these ran) move to the front.
-    std::copy(slot.calls.begin() + static_cast<std::ptrdiff_t>(ran),
-              slot.calls.begin() + static_cast<std::ptrdiff_t>(slot.count), slot.calls.begin());
-    slot.count -= ran;
+    std::copy(slot.calls.get() + ran, slot.calls.get() + slot.count, slot.calls.get());
+    slot.count -= static_cast<uint32_t>(ran);
 }
 
 }  // namespace hop

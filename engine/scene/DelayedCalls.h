@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace hop {
@@ -65,15 +66,16 @@ private:
 
     /// The calls falling due in one stretch of time, in no particular order until it runs.
     struct Slot {
-        std::vector<Call> calls;  // storage, kept when the slot empties; the first `count` wait
-        size_t count = 0;
+        std::unique_ptr<Call[]> calls;  // storage, kept when the slot empties
+        uint32_t count = 0;             // the first `count` wait
+        uint32_t capacity = 0;
     };
 
     /// The wheel's stretch of time (in slot lengths since game time 0) for a due time; never
     /// one the wheel has passed.
     int64_t tickOf(double due) const;
     static Call& add(Slot& slot) {
-        if (slot.count == slot.calls.size()) grow(slot);
+        if (slot.count == slot.capacity) grow(slot);
         return slot.calls[slot.count++];
     }
     // Out of the way of the common case: growing a slot, the heap, the trace.
