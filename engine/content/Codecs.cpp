@@ -198,7 +198,11 @@ Json Description::toJson() const {
     j["shared"] = Json::array();
     for (const auto& s : shared) j["shared"].push_back({{"name", s.name}, {"type", s.type}});
     j["operations"] = Json::array();
-    for (const auto& o : operations) j["operations"].push_back({{"name", o.name}, {"arguments", o.argumentTypes}});
+    // The operations by name, or, where any takes arguments, each with the types of its own.
+    const bool withArguments = std::any_of(operations.begin(), operations.end(),
+                                           [](const OperationInfo& o) { return o.takesArguments(); });
+    for (const auto& o : operations)
+        j["operations"].push_back(withArguments ? Json{{"name", o.name}, {"arguments", o.argumentTypes}} : Json(o.name));
     return j;
 }
 

@@ -3,9 +3,8 @@
 // operations that take arguments.
 
 #include "tests/engine/Probe.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/SceneFixture.h"
 
-#include "engine/headless/Trace.h"
 #include "platform/Components.h"
 
 #include <gmock/gmock.h>
@@ -19,8 +18,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-
-constexpr float kStep = 1.0f / 60.0f;
 
 /// Journal lines that mention one of the probe's own operations (not its hooks).
 std::vector<std::string> callsIn(const std::vector<std::string>& lines) {
@@ -36,9 +33,10 @@ class DelayedCallsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         journal().clear();
-        registerProbes(game.game().registry);
+        registerProbes(game.registry());
+        game.registry().add<Scorer>();
     }
-    TestGame game;
+    SceneFixture game;
 };
 
 struct Timed {
@@ -71,12 +69,13 @@ const OrderCase kOrders[] = {
 TEST_F(DelayedCallsTest, RunByDueTimeThenBySchedulingOrderEachAtTheFirstRunItIsDue) {
     for (const OrderCase& c : kOrders) {
         SCOPED_TRACE(c.what);
-        TestGame fresh;
-        registerProbes(fresh.game().registry);
-        fresh.scene("S", R"([{"name": "P", "components": [{"type": "Probe"}]}])");
+        SceneFixture fresh;
+        registerProbes(fresh.registry());
+        fresh.registry().add<Scorer>();
+        fresh.scene("S", R"([{"name": "P", "components": [{"type": "Scorer"}]}])");
         World& world = fresh.start("S");
         DelayedCalls& calls = world.delayedCalls();
-        Probe& probe = probeOn(world, "P");
+        Scorer& scorer = fresh.behaviourOn<Scorer>("P");
         journal().clear();
 
         std::vector<int> order;
@@ -85,7 +84,7 @@ TEST_F(DelayedCallsTest, RunByDueTimeThenBySchedulingOrderEachAtTheFirstRunItIsD
         for (size_t next = 0; order.size() < c.calls.size() && now < 1000; now += c.step) {
             calls.setTime(now);
             for (; next < c.calls.size() && c.calls[next].at <= now; ++next)
-                probe.schedule(&Probe::Report, c.calls[next].delay, static_cast<int32_t>(next), "x", true);
+                scorer.schedule(&Scorer::Report, c.calls[next].delay, static_cast<int32_t>(next), "x", true);
             const size_t before = journal().size();
             calls.runDue();
             for (size_t i = before; i < journal().size(); ++i) {
@@ -109,7 +108,7 @@ TEST_F(DelayedCallsTest, CallsScheduledWhileCallsRunWaitForTheNextRunEvenWhenDue
     game.scene("S", R"([{"name": "P", "components": [{"type": "Probe"}]}])");
     World& world = game.start("S");
     DelayedCalls& calls = world.delayedCalls();
-    Probe& probe = probeOn(world, "P");
+    Probe& probe = game.behaviourOn<Probe>("P");
     journal().clear();
     probe.schedule(&Probe::Again, 0.1f);  // schedules A with delay 0 when it runs
     probe.schedule(&Probe::B, 0.1f);
@@ -127,8 +126,8 @@ TEST_F(DelayedCallsTest, CallsOfAnObjectMarkedForDestructionOrGoneNeverRunNorRea
         {"template": "Doomed"}
     ])");
     World& world = game.start("S");
-    Probe& killer = probeOn(world, "Killer");
-    Probe& doomed = probeOn(world, "Doomed");
+    Probe& killer = game.behaviourOn<Probe>("Killer");
+    Probe& doomed = game.behaviourOn<Probe>("Doomed");
     doomed.schedule(&Probe::Mark, 0.5f);   // in the wheel
     doomed.schedule(&Probe::Mark, 20.0f);  // beyond it
     killer.onFrame = [&](Probe& p) {
@@ -139,7 +138,7 @@ TEST_F(DelayedCallsTest, CallsOfAnObjectMarkedForDestructionOrGoneNeverRunNorRea
         }
         if (p.engine().time().frame == 3) world.create(p.spawn);  // likely in the freed places
     };
-    game.frames(22 * 60);
+    game.runFrames(22 * 60);
     for (const std::string& line : journal()) EXPECT_THAT(line, ::testing::Not(HasSubstr("Mark"))) << line;
     EXPECT_EQ(world.delayedCalls().pending(), 0u);
 }
@@ -147,72 +146,67 @@ TEST_F(DelayedCallsTest, CallsOfAnObjectMarkedForDestructionOrGoneNeverRunNorRea
 TEST_F(DelayedCallsTest, TimeScaleZeroHoldsEveryCallAndOneScheduledMeanwhileRunsFirstOnResuming) {
     game.scene("S", R"([{"name": "P", "components": [{"type": "Probe"}]}])");
     World& world = game.start("S");
-    Probe& probe = probeOn(world, "P");
-    game.frames(1);
+    Probe& probe = game.behaviourOn<Probe>("P");
+    game.runFrames(1);
     probe.schedule(&Probe::Mark, 0.1f);
     world.setTimeScale(0);
-    game.frames(1);
+    game.runFrames(1);
     probe.schedule(&Probe::A, 0);
-    game.frames(100);
+    game.runFrames(100);
     EXPECT_THAT(callsIn(journal()), ::testing::IsEmpty());
     world.setTimeScale(1);
     journal().clear();
-    game.frames(7);  // 0.1 s of game time runs out in the sixth frame
+    game.runFrames(7);  // 0.1 s of game time runs out in the sixth frame
     EXPECT_THAT(callsIn(journal()), ElementsAre("A", "Mark value=0"));
     EXPECT_THAT(journal(), ::testing::Contains("P:A@103"));
     EXPECT_THAT(journal(), ::testing::Contains("P:Mark value=0@108"));
 }
 
 TEST_F(DelayedCallsTest, OperationsWithArgumentsRunWithTheirArgumentsAndAreTracedByName) {
-    game.scene("S", R"([{"name": "Board", "components": [{"type": "Probe"}]}])");
-    World& world = game.start("S");
-    MemoryTrace trace;
-    world.setTrace(&trace);
-    Probe& probe = probeOn(world, "Board");
+    game.scene("S", R"([{"name": "Board", "components": [{"type": "Scorer"}]}])");
+    game.start("S");
+    Scorer& scorer = game.behaviourOn<Scorer>("Board");
     journal().clear();
 
     // The text outlives the call: a literal.
-    probe.schedule(&Probe::Report, 0.05f, 1234, "leaderboard_quibbetz_rank", true);
-    probe.schedule(&Probe::Touch, 0.0f, ContactKind::Collision);
-    probe.invoke(&Probe::Report, -5, "now", false);  // at once
+    scorer.schedule(&Scorer::Report, 0.05f, 1234, "leaderboard_quibbetz_rank", true);
+    scorer.schedule(&Scorer::Touch, 0.0f, ContactKind::Collision);
+    scorer.invoke(&Scorer::Report, -5, "now", false);  // at once
     EXPECT_THAT(callsIn(journal()), ElementsAre("Report -5 now no"));
-    game.frames(4);
+    game.runFrames(4);
     EXPECT_THAT(callsIn(journal()),
                 ElementsAre("Report -5 now no", "Touch collision", "Report 1234 leaderboard_quibbetz_rank yes"));
 
     std::vector<std::string> traced;
-    for (const Json& line : trace.lines)
-        if (line["ev"] == "call") traced.push_back(line["behaviour"].get<std::string>() + "." + line["op"].get<std::string>());
-    EXPECT_THAT(traced, ElementsAre("Probe.Touch", "Probe.Report"));
-    world.setTrace(nullptr);
+    for (const Json& line : game.events("call"))
+        traced.push_back(line["behaviour"].get<std::string>() + "." + line["op"].get<std::string>());
+    EXPECT_THAT(traced, ElementsAre("Scorer.Touch", "Scorer.Report"));
 }
 
 TEST_F(DelayedCallsTest, ByNameOnlyOperationsWithoutArgumentsAndNoMemberOutsideTheDescription) {
-    game.scene("S", R"([{"name": "Frog", "components": [{"type": "Probe"}]}])");
+    game.scene("S", R"([{"name": "Frog", "components": [{"type": "Scorer"}]}])");
     World& world = game.start("S");
-    Probe& probe = probeOn(world, "Frog");
+    Scorer& scorer = game.behaviourOn<Scorer>("Frog");
     journal().clear();
 
-    EXPECT_TRUE(world.invoke(probe, "A"));
-    EXPECT_FALSE(world.invoke(probe, "Report"));
-    EXPECT_THAT(world.logLines().back(), HasSubstr("Frog: Probe's operation 'Report' takes arguments"));
-    EXPECT_FALSE(world.invoke(probe, "Jump"));
-    EXPECT_THAT(world.logLines().back(), HasSubstr("Frog: Probe has no operation 'Jump'"));
-    EXPECT_THROW(probe.invoke(&Probe::Hidden), UndescribedOperation);
-    EXPECT_THAT(world.logLines().back(), HasSubstr("Frog: Probe invokes a member"));
+    EXPECT_TRUE(world.invoke(scorer, "A"));
+    EXPECT_FALSE(world.invoke(scorer, "Report"));
+    EXPECT_THAT(world.logLines().back(), HasSubstr("Frog: Scorer's operation 'Report' takes arguments"));
+    EXPECT_FALSE(world.invoke(scorer, "Mark"));  // a probe's, but not described for this type
+    EXPECT_THAT(world.logLines().back(), HasSubstr("Frog: Scorer has no operation 'Mark'"));
+    EXPECT_THROW(scorer.invoke(&Probe::Mark), UndescribedOperation);
+    EXPECT_THAT(world.logLines().back(), HasSubstr("Frog: Scorer invokes a member"));
+    EXPECT_THROW(scorer.schedule(&Probe::Hidden, 1.0f), UndescribedOperation);
+    EXPECT_EQ(world.delayedCalls().pending(), 0u);
     EXPECT_THAT(callsIn(journal()), ElementsAre("A"));
 }
 
-TEST_F(DelayedCallsTest, DescriptionsNameEachOperationWithItsArgumentTypes) {
-    const Json described = game.game().registry.find("Probe")->toJson();
-    auto operation = [&](const std::string& name) {
-        for (const Json& o : described["operations"])
-            if (o["name"] == name) return o["arguments"];
-        return Json();
-    };
-    EXPECT_EQ(operation("Mark"), Json::array());
-    EXPECT_EQ(operation("Report"), Json::array({"int", "text", "bool"}));
-    EXPECT_EQ(operation("Touch"), Json::array({"enum"}));
+TEST_F(DelayedCallsTest, DescriptionsNameEachOperationAndTheTypesOfItsArguments) {
+    EXPECT_EQ(game.registry().find("Scorer")->toJson()["operations"],
+              Json::array({{{"name", "Report"}, {"arguments", {"int", "text", "bool"}}},
+                           {{"name", "Touch"}, {"arguments", {"enum"}}},
+                           {{"name", "A"}, {"arguments", Json::array()}}}));
+    EXPECT_EQ(game.registry().find("Probe")->toJson()["operations"], Json::array({"Mark", "A", "B", "C", "Again"}));
 }
 
 }  // namespace

@@ -67,11 +67,6 @@ struct Probe : Behaviour {
         note("Again");
         schedule(&Probe::A, 0);
     }
-    /// Operations with arguments of the kinds a call keeps: numbers, text, flags, enums.
-    void Report(int32_t score, std::string board, bool flag) {
-        note("Report " + std::to_string(score) + " " + board + (flag ? " yes" : " no"));
-    }
-    void Touch(ContactKind kind) { note(kind == ContactKind::Trigger ? "Touch trigger" : "Touch collision"); }
     /// A member the descriptions leave out.
     void Hidden() { note("Hidden"); }
 
@@ -97,9 +92,7 @@ struct Probe : Behaviour {
             .operation("A", &T::A)
             .operation("B", &T::B)
             .operation("C", &T::C)
-            .operation("Again", &T::Again)
-            .operation("Report", &T::Report)
-            .operation("Touch", &T::Touch);
+            .operation("Again", &T::Again);
     }
     static void describe(Describe<Probe>& d) {
         d.name("Probe").shared("sharedCounter", &Probe::sharedCounter).shared("sharedFlag", &Probe::sharedFlag);
@@ -112,6 +105,18 @@ struct EarlyProbe : Probe {
     static void describe(Describe<EarlyProbe>& d) {
         d.name("EarlyProbe").priority(-100);
         describeCommon(d);
+    }
+};
+
+/// A probe whose operations take arguments of the kinds a delayed call keeps: numbers, text,
+/// flags, enums. (Registered by the tests that use it.)
+struct Scorer : Probe {
+    void Report(int32_t score, std::string board, bool flag) {
+        note("Report " + std::to_string(score) + " " + board + (flag ? " yes" : " no"));
+    }
+    void Touch(ContactKind kind) { note(kind == ContactKind::Trigger ? "Touch trigger" : "Touch collision"); }
+    static void describe(Describe<Scorer>& d) {
+        d.name("Scorer").operation("Report", &Scorer::Report).operation("Touch", &Scorer::Touch).operation("A", &Scorer::A);
     }
 };
 
