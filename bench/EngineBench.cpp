@@ -2,6 +2,7 @@
 // could write instead.
 
 #include "app/Session.h"
+#include "bench/HeapCount.h"
 #include "bench/PlainObjects.h"
 #include "engine/scene/World.h"
 #include "platform/Behaviour.h"
@@ -9,9 +10,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
+#include <queue>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace hop {
@@ -22,15 +24,7 @@ constexpr int kBehaviours = 10000;
 struct Ticker : Behaviour {
     static inline int64_t ticks = 0;
     void frame() override { ++ticks; }
-    void Tick() { ++ticks; }
-    void SpnFrog() { ++ticks; }
-    static void describe(Describe<Ticker>& d) {
-        d.name("Ticker")
-            .operation("ChkLives", &Ticker::Tick)
-            .operation("loadNxtStge", &Ticker::Tick)
-            .operation("showAnAdvert", &Ticker::Tick)
-            .operation("SpnFrog", &Ticker::SpnFrog);
-    }
+    static void describe(Describe<Ticker>& d) { d.name("Ticker"); }
 };
 
 std::unique_ptr<Session> makeSession(int objects) {
@@ -68,35 +62,104 @@ void DispatchBaseline(benchmark::State& state) {
 }
 BENCHMARK(DispatchBaseline)->Name("Dispatch/baseline");
 
-// One named call scheduled with no delay and fired at the next processing of delayed calls,
-// with a stage's worth of later calls waiting in the queue.
-void DelayedCallHopshot(benchmark::State& state) {
-    auto session = makeSession(1);
-    auto* ticker = session->world->objects().front()->get<Ticker>();
-    for (int i = 0; i < 64; ++i) ticker->schedule("ChkLives", 1000.0f + static_cast<float>(i));
-    for (auto _ : state) {
-        ticker->schedule("SpnFrog", 0);
-        session->world->runDelayedCalls();
+constexpr int kTimers = 1000;
+constexpr double kFrameSeconds = 1.0 / 60;
+
+// The delays of one round: the same pseudo-random spread over 0 to 2 seconds every run.
+std::vector<float> delaySpread() {
+    std::vector<float> delays(kTimers);
+    uint32_t x = 12345;
+    for (float& d : delays) {
+        x = x * 1664525u + 1013904223u;
+        d = static_cast<float>(x >> 8) / static_cast<float>(1u << 24) * 2.0f;
     }
-    benchmark::DoNotOptimize(Ticker::ticks);
+    return delays;
+}
+
+struct Timer : Behaviour {
+    int64_t rung = 0;
+    void Ring() { ++rung; }
+    static void describe(Describe<Timer>& d) { d.name("Timer").operation("Ring", &Timer::Ring); }
+};
+
+// One round: each of 1,000 behaviours schedules a call of its own with a delay between 0 and
+// 2 seconds, and frames of 1/60 s pass until every call has run. The engine's scheduler is
+// driven on its own, without the rest of the frame.
+void DelayedCallHopshot(benchmark::State& state) {
+    SessionOptions options;
+    options.builtInContent = false;
+    options.world.echoLog = false;
+    Session session(options);
+    session.registry.add<Timer>();
+    const Description* type = session.registry.find("Timer");
+    std::vector<Timer*> timers;
+    for (int i = 0; i < kTimers; ++i) {
+        ObjectSpec blueprint;
+        blueprint.name = "T" + std::to_string(i);
+        blueprint.components.push_back(ComponentSpec{type, {}});
+        timers.push_back(session.world->build(blueprint)->get<Timer>());
+    }
+    DelayedCalls& calls = session.world->delayedCalls();
+    const std::vector<float> delays = delaySpread();
+    double now = 0;
+    auto round = [&] {
+        for (int i = 0; i < kTimers; ++i) timers[i]->schedule(&Timer::Ring, delays[i]);
+        while (calls.pending() > 0) {
+            now += kFrameSeconds;
+            calls.setTime(now);
+            calls.runDue();
+        }
+    };
+    // Warm up past a whole turn of the wheel, so every slot has been used.
+    while (now < 2 * DelayedCalls::kSlots * DelayedCalls::kSlotSeconds) round();
+    const long before = bench::heapAllocations();
+    for (auto _ : state) round();
+    state.counters["allocs_per_call"] = static_cast<double>(bench::heapAllocations() - before) /
+                                        static_cast<double>(state.iterations() * kTimers);
+    state.SetItemsProcessed(state.iterations() * kTimers);
+    benchmark::DoNotOptimize(timers.front()->rung);
 }
 BENCHMARK(DelayedCallHopshot)->Name("DelayedCall/hopshot");
 
-// One lookup of an operation by name in a hash map of the same names, and its call.
+// The same rounds as a programmer might write them without the engine: a binary heap of
+// std::function timers ordered by due time and then by sequence.
 void DelayedCallBaseline(benchmark::State& state) {
-    int64_t ticks = 0;
-    std::unordered_map<std::string, void (*)(int64_t&)> operations{
-        {"ChkLives", [](int64_t& t) { ++t; }},
-        {"loadNxtStge", [](int64_t& t) { ++t; }},
-        {"showAnAdvert", [](int64_t& t) { ++t; }},
-        {"SpnFrog", [](int64_t& t) { ++t; }}};
-    std::string name = "SpnFrog";
+    struct PlainTimer {
+        int64_t rung = 0;
+        void ring() { ++rung; }
+    };
+    struct Timed {
+        double due;
+        uint64_t sequence;
+        std::function<void()> run;
+    };
+    struct Later {
+        bool operator()(const Timed& a, const Timed& b) const {
+            return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
+        }
+    };
+    std::vector<std::unique_ptr<PlainTimer>> timers;
+    for (int i = 0; i < kTimers; ++i) timers.push_back(std::make_unique<PlainTimer>());
+    std::priority_queue<Timed, std::vector<Timed>, Later> queue;
+    const std::vector<float> delays = delaySpread();
+    double now = 0;
+    uint64_t sequence = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(name);
-        auto it = operations.find(name);
-        it->second(ticks);
+        for (int i = 0; i < kTimers; ++i) {
+            PlainTimer* t = timers[i].get();
+            queue.push({now + delays[i], sequence++, [t] { t->ring(); }});
+        }
+        while (!queue.empty()) {
+            now += kFrameSeconds;
+            while (!queue.empty() && queue.top().due <= now) {
+                std::function<void()> run = queue.top().run;
+                queue.pop();
+                run();
+            }
+        }
     }
-    benchmark::DoNotOptimize(ticks);
+    state.SetItemsProcessed(state.iterations() * kTimers);
+    benchmark::DoNotOptimize(timers.front()->rung);
 }
 BENCHMARK(DelayedCallBaseline)->Name("DelayedCall/baseline");
 

@@ -19,7 +19,7 @@ void AppManager::start() {
     static_stgTme = 120.0f;
     STATIC_firstStge = firstStge;
     // Runs after this start step is over, so it sees the lives set below.
-    schedule("ChkLives", 0);
+    schedule(&AppManager::ChkLives, 0);
     gotToTarget = false;
     target0Done = false;
     target1Done = false;
@@ -49,22 +49,22 @@ void AppManager::frame() {
         switch (targetCounter) {
             case 1:
                 engine().create(SFX_Dittie0);
-                schedule("SpnFrog", 0.5f);
+                schedule(&AppManager::SpnFrog, 0.5f);
                 break;
             case 2:
                 engine().create(SFX_Dittie1);
-                schedule("SpnFrog", 0.5f);
+                schedule(&AppManager::SpnFrog, 0.5f);
                 break;
             case 3:
                 engine().create(SFX_Dittie2);
-                schedule("SpnFrog", 0.5f);
+                schedule(&AppManager::SpnFrog, 0.5f);
                 break;
             case 4:
                 engine().create(SFX_Dittie3);
                 isPlaying = false;
                 switchObject(Clear_Display, true);
-                schedule("loadNxtStge", 7.0f);
-                if (canPlayAds) schedule("showAnAdvert", 5.0f);
+                schedule(&AppManager::loadNxtStge, 7.0f);
+                if (canPlayAds) schedule(&AppManager::showAnAdvert, 5.0f);
                 break;
             default:
                 break;
@@ -82,7 +82,7 @@ void AppManager::ChkLives() {
         switchObject(UI_Life2, true);
         switchObject(UI_Life1, true);
         switchObject(UI_Life0, true);
-        schedule("SpnFrog", 2.0f);
+        schedule(&AppManager::SpnFrog, 2.0f);
         return;
     }
     switch (lfeCount) {
@@ -90,19 +90,19 @@ void AppManager::ChkLives() {
             switchObject(UI_Life0, true);
             switchObject(UI_Life1, true);
             switchObject(UI_Life2, false);
-            schedule("SpnFrog", 2.0f);
+            schedule(&AppManager::SpnFrog, 2.0f);
             break;
         case 2:
             switchObject(UI_Life0, true);
             switchObject(UI_Life1, false);
             switchObject(UI_Life2, false);
-            schedule("SpnFrog", 2.0f);
+            schedule(&AppManager::SpnFrog, 2.0f);
             break;
         case 1:
             switchObject(UI_Life0, false);
             switchObject(UI_Life1, false);
             switchObject(UI_Life2, false);
-            schedule("SpnFrog", 2.0f);
+            schedule(&AppManager::SpnFrog, 2.0f);
             break;
         case 0:
             gameOver();
@@ -115,7 +115,7 @@ void AppManager::ChkLives() {
 void AppManager::gameOver() {
     isPlaying = false;
     switchObject(GO_Display, true);
-    schedule("showAnAdvert", 2.0f);  // whatever canPlayAds says
+    schedule(&AppManager::showAnAdvert, 2.0f);  // whatever canPlayAds says
     if (Nw_Googldrbrd* leaderboard = findComponent<Nw_Googldrbrd>(LBObj))
         leaderboard->ReportScre(UI_TextManager::presentScore, LeaderboardIds::leaderboard_quibbetz_rank);
 }

@@ -10,15 +10,15 @@ namespace hop {
 // setUp runs twice, at 0.1 s and 0.11 s, both after the references are found; the second
 // request carries the same target and is dropped.
 void AutoYposition::start() {
-    schedule("setUp", 0.1f);
-    schedule("FindLowerRef", 0.01f);
+    schedule(&AutoYposition::setUp, 0.1f);
+    schedule(&AutoYposition::FindLowerRef, 0.01f);
 }
 
 void AutoYposition::FindLowerRef() {
     lowerReference = engine().findFirstByTag("BottomReference");
     upperReference = engine().findFirstByTag("TopReference");
     ySeperation = (crossing::positionOf(upperReference).y - crossing::positionOf(lowerReference).y) / 12;
-    schedule("setUp", 0.1f);
+    schedule(&AutoYposition::setUp, 0.1f);
 }
 
 void AutoYposition::setUp() {

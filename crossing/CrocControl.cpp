@@ -10,7 +10,7 @@ namespace hop {
 void CrocControl::start() {
     s_Rend = object().get<Sprite>();
     crossing::switchObject(dieObject, false);
-    schedule("DelayedStart", delay);
+    schedule(&CrocControl::DelayedStart, delay);
     if (s_Rend) s_Rend->show(sprite_Croc);
 }
 
@@ -23,7 +23,7 @@ void CrocControl::frame() {
         sprtimer = 0;
         if (s_Rend) s_Rend->show(sprite_CrocTeeth);
         crossing::switchObject(dieObject, true);
-        schedule("resetSpr", 5.0f);
+        schedule(&CrocControl::resetSpr, 5.0f);
     }
 }
 

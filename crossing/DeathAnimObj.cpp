@@ -8,21 +8,21 @@ namespace hop {
 
 void DeathAnimObj::start() {
     S_Rend = object().get<Sprite>();
-    schedule("Sprite0", 0);
+    schedule(&DeathAnimObj::Sprite0, 0);
 }
 
-void DeathAnimObj::showAndGoOn(const SpriteRef& picture, const char* next) {
+void DeathAnimObj::showAndGoOn(const SpriteRef& picture, Step next) {
     if (S_Rend) S_Rend->show(picture);
     schedule(next, animTmr);
 }
 
-void DeathAnimObj::Sprite0() { showAndGoOn(Sprit0, "Sprite1"); }
-void DeathAnimObj::Sprite1() { showAndGoOn(Sprit1, "Sprite2"); }
-void DeathAnimObj::Sprite2() { showAndGoOn(Sprit2, "Sprite3"); }
-void DeathAnimObj::Sprite3() { showAndGoOn(Sprit3, "Sprite4"); }
-void DeathAnimObj::Sprite4() { showAndGoOn(Sprit4, "Sprite5"); }
-void DeathAnimObj::Sprite5() { showAndGoOn(Sprit5, "Sprite6"); }
-void DeathAnimObj::Sprite6() { showAndGoOn(Sprit6, "Sprite7"); }
+void DeathAnimObj::Sprite0() { showAndGoOn(Sprit0, &DeathAnimObj::Sprite1); }
+void DeathAnimObj::Sprite1() { showAndGoOn(Sprit1, &DeathAnimObj::Sprite2); }
+void DeathAnimObj::Sprite2() { showAndGoOn(Sprit2, &DeathAnimObj::Sprite3); }
+void DeathAnimObj::Sprite3() { showAndGoOn(Sprit3, &DeathAnimObj::Sprite4); }
+void DeathAnimObj::Sprite4() { showAndGoOn(Sprit4, &DeathAnimObj::Sprite5); }
+void DeathAnimObj::Sprite5() { showAndGoOn(Sprit5, &DeathAnimObj::Sprite6); }
+void DeathAnimObj::Sprite6() { showAndGoOn(Sprit6, &DeathAnimObj::Sprite7); }
 void DeathAnimObj::Sprite7() { engine().destroy(object()); }
 
 void DeathAnimObj::describe(Describe<DeathAnimObj>& d) {

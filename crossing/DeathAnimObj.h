@@ -26,7 +26,8 @@ public:
     static void describe(Describe<DeathAnimObj>& d);
 
 private:
-    void showAndGoOn(const SpriteRef& picture, const char* next);
+    using Step = void (DeathAnimObj::*)();
+    void showAndGoOn(const SpriteRef& picture, Step next);
 
     Sprite* S_Rend = nullptr;
 };

@@ -33,7 +33,7 @@ void Dino_Controller::hop(int angle, float offset) {
     tweens.moveBy(object(), {{"y", offset}, {"time", jmpTme}, {"easetype", "easeInOutQuad"}});
     tweens.scaleBy(object(), {{"x", 1.25f}, {"y", 1.25f}, {"time", 0.2f}, {"easetype", "linear"}});
     tweens.scaleTo(object(), {{"x", xScal}, {"y", yScal}, {"time", 0.2f}, {"easetype", "linear"}, {"delay", 0.15f}});
-    schedule("showSprite1", 0.1f);
+    schedule(&Dino_Controller::showSprite1, 0.1f);
     engine().create(SFX_DinoJump);
     if (auto* animation = object().get<SpriteAnimation>()) animation->playing = false;
     allowedToJump = false;
@@ -47,17 +47,17 @@ void Dino_Controller::show(const SpriteRef& picture) {
 // jmpTme says.
 void Dino_Controller::showSprite1() {
     show(spri1);
-    schedule("showSprite2", 0.15f);
+    schedule(&Dino_Controller::showSprite2, 0.15f);
 }
 
 void Dino_Controller::showSprite2() {
     show(spri2);
-    schedule("showSprite0", 0.15f);
+    schedule(&Dino_Controller::showSprite0, 0.15f);
 }
 
 void Dino_Controller::showSprite0() {
     show(spri0);
-    schedule("RestartRestingAnim", 0.125f);
+    schedule(&Dino_Controller::RestartRestingAnim, 0.125f);
 }
 
 void Dino_Controller::RestartRestingAnim() {

@@ -33,7 +33,7 @@ void FroggyControl::start() {
     spriteRend = object().get<Sprite>();
     if (spriteRend) spriteRend->show(frogRestingSprite);
     if (Collider* area = crossing::boxTriggerOf(object())) area->enabled = true;
-    schedule("allowJump", jmpTme);
+    schedule(&FroggyControl::allowJump, jmpTme);
 }
 
 // The lock is read once: every direction present in this frame hops, in the order up, left,
@@ -79,14 +79,14 @@ void FroggyControl::hop(Hop direction) {
     if (!up) engine().create(SFX_FroggyJump);
 
     allowedToJump = false;
-    schedule("allowJump", jmpTme + (direction == Hop::Down ? 0.001f : 0.05f));
+    schedule(&FroggyControl::allowJump, jmpTme + (direction == Hop::Down ? 0.001f : 0.05f));
     if (spriteRend) spriteRend->show(FrogJumpingSprite);
     if (up) {
         engine().create(Text_Jump, object().position());
         UI_TextManager::presentScore += 1;
         UI_TextManager::checkScoreDisplay = true;
     }
-    schedule("JmpingSpr", 0.275f);
+    schedule(&FroggyControl::JmpingSpr, 0.275f);
 }
 
 void FroggyControl::JmpingSpr() {

@@ -18,8 +18,8 @@ void PointsBonusObjectController::start() {
         tweens.scaleTo(*effect, {{"x", size}, {"y", size}, {"time", 0.5f}, {"easetype", "linear"}, {"looptype", "loop"}});
         tweens.fadeTo(*effect, {{"a", 0}, {"time", 0.5f}, {"easetype", "linear"}, {"looptype", "loop"}});
     }
-    schedule("LaunchObject", 2.0f);
-    schedule("Disappear", 10.0f);
+    schedule(&PointsBonusObjectController::LaunchObject, 2.0f);
+    schedule(&PointsBonusObjectController::Disappear, 10.0f);
 }
 
 // Every direction pushes upwards: 0 and 1 at 45 degrees, 2 and 3 more nearly straight up.

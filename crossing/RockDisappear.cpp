@@ -24,12 +24,12 @@ void RockDisappear::beginPattern() {
     if (rock) tweens.scaleBy(*rock, {{"x", 0.75f}, {"y", 0.75f}, {"time", 0}, {"easetype", "linear"}});
     if (rock) tweens.scaleBy(*rock, {{"x", 0.5f}, {"y", 0.5f}, {"time", 0}, {"easetype", "linear"}, {"delay", 2}});
     if (rock) tweens.scaleBy(*rock, {{"x", 0}, {"y", 0}, {"time", 0}, {"easetype", "linear"}, {"delay", 4}});
-    schedule("showDeathThing", 4.0f);
+    schedule(&RockDisappear::showDeathThing, 4.0f);
     if (rock) tweens.scaleTo(*rock, {{"x", 0.1f}, {"y", 0.07f}, {"time", 0}, {"easetype", "linear"}, {"delay", 11}});
-    schedule("turnOffDeathThing", 11.0f);
+    schedule(&RockDisappear::turnOffDeathThing, 11.0f);
     if (rock) tweens.scaleTo(*rock, {{"x", 0.15f}, {"y", 0.11f}, {"time", 0}, {"easetype", "linear"}, {"delay", 13}});
     if (rock) tweens.scaleTo(*rock, {{"x", 0.2f}, {"y", 0.14f}, {"time", 0}, {"easetype", "linear"}, {"delay", 15}});
-    schedule("RestartPattern", 20.0f);
+    schedule(&RockDisappear::RestartPattern, 20.0f);
 }
 
 void RockDisappear::showDeathThing() { crossing::switchObject(deathThing, true); }

@@ -11,8 +11,8 @@ void RowMarkerAutoPosition::start() {
     for (const ObjectRef& m : {marker0, marker1, marker2, marker3, marker4, marker5, marker6, marker7, marker8,
                                marker9, marker10})
         markerList.push_back(m);
-    schedule("FindYPositionRef", 0.01f);
-    schedule("setUp", 0.02f);
+    schedule(&RowMarkerAutoPosition::FindYPositionRef, 0.01f);
+    schedule(&RowMarkerAutoPosition::setUp, 0.02f);
 }
 
 void RowMarkerAutoPosition::FindYPositionRef() {

@@ -12,18 +12,18 @@ void SnakeControl::start() {
     s_Rend = object().get<Sprite>();
     if (s_Rend) s_Rend->show(sprite_Dis0);
     // sprite0 shows the first frame again, so it lasts 0.2 s the first time round.
-    schedule("sprite0", 0.1f);
+    schedule(&SnakeControl::sprite0, 0.1f);
 }
 
-void SnakeControl::showAndGoOn(const SpriteRef& picture, const char* next) {
+void SnakeControl::showAndGoOn(const SpriteRef& picture, Step next) {
     if (s_Rend) s_Rend->show(picture);
     schedule(next, 0.1f);
 }
 
-void SnakeControl::sprite0() { showAndGoOn(sprite_Dis0, "sprite1"); }
-void SnakeControl::sprite1() { showAndGoOn(sprite_Dis1, "sprite2"); }
-void SnakeControl::sprite2() { showAndGoOn(sprite_Dis2, "sprite3"); }
-void SnakeControl::sprite3() { showAndGoOn(sprite_Dis3, "sprite0"); }
+void SnakeControl::sprite0() { showAndGoOn(sprite_Dis0, &SnakeControl::sprite1); }
+void SnakeControl::sprite1() { showAndGoOn(sprite_Dis1, &SnakeControl::sprite2); }
+void SnakeControl::sprite2() { showAndGoOn(sprite_Dis2, &SnakeControl::sprite3); }
+void SnakeControl::sprite3() { showAndGoOn(sprite_Dis3, &SnakeControl::sprite0); }
 
 // Only the marker ahead removes the snake; the one it came in by is passed through.
 void SnakeControl::onTriggerContact(const Contact& contact) {

@@ -27,7 +27,8 @@ public:
     static void describe(Describe<SnakeControl>& d);
 
 private:
-    void showAndGoOn(const SpriteRef& picture, const char* next);
+    using Step = void (SnakeControl::*)();
+    void showAndGoOn(const SpriteRef& picture, Step next);
 
     Body* rb = nullptr;
     Sprite* s_Rend = nullptr;

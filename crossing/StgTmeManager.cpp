@@ -24,8 +24,8 @@ void StgTmeManager::start() {
     crossing::switchObject(Text_White, true);
     crossing::switchObject(Text_Red, false);
     thisText = Text_White;
-    schedule("setTmr", 0.01f);
-    schedule("allowStart", 2.0f);
+    schedule(&StgTmeManager::setTmr, 0.01f);
+    schedule(&StgTmeManager::allowStart, 2.0f);
 }
 
 void StgTmeManager::setTmr() {

@@ -24,7 +24,7 @@ void TimeBonusManager::start() {
     thisTmrInt = timeBonus(StgTmeManager::tmr);
     crossing::writeLabel(thisText, "Time Bonus : " + std::to_string(thisTmrInt));
     scoreTarg = engine().findFirstByTag("Score");
-    schedule("TextInstan", 1.0f);
+    schedule(&TimeBonusManager::TextInstan, 1.0f);
 }
 
 void TimeBonusManager::TextInstan() {
@@ -37,7 +37,7 @@ void TimeBonusManager::TextInstan() {
             engine().tweens().moveTo(*flying, {{"position", label->position()}, {"time", 2}, {"easetype", "linear"}});
     }
     engine().create(SFX_BonusScoreText);
-    schedule("AddScor", 2.0f);
+    schedule(&TimeBonusManager::AddScor, 2.0f);
 }
 
 void TimeBonusManager::AddScor() {

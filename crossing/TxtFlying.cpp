@@ -13,7 +13,7 @@ void TxtFlying::start() {
     if (hitScore) {
         SceneObject* label = scoreTarg.get();
         if (label) tweens.moveTo(object(), {{"position", label->position()}, {"time", 2}, {"easetype", "linear"}});
-        schedule("AddScor", 2.0f);
+        schedule(&TxtFlying::AddScor, 2.0f);
         // The label shakes sideways as the text lands on it.
         if (label) tweens.shakePosition(*label, {{"x", 0.15f}, {"time", 0.4f}, {"delay", 2}});
     } else {

@@ -10,7 +10,7 @@ namespace hop {
 void turtControl::start() {
     s_Rend = object().get<Sprite>();
     crossing::switchObject(dieObject, false);
-    schedule("DelayedStart", delay);
+    schedule(&turtControl::DelayedStart, delay);
 }
 
 void turtControl::DelayedStart() { canDis = true; }
@@ -35,51 +35,51 @@ void turtControl::frame() {
     if (disappTmr > 12.0f) {
         isDisappNow = true;
         disappTmr = 0;
-        schedule("firstStageDisappear", 1.0f);
+        schedule(&turtControl::firstStageDisappear, 1.0f);
     }
 }
 
 void turtControl::firstStageDisappear() {
     show(sprite_Dis0);
-    schedule("secondStageDisappear", 1.0f);
+    schedule(&turtControl::secondStageDisappear, 1.0f);
 }
 
 void turtControl::secondStageDisappear() {
     show(sprite_Dis1);
-    schedule("thirdStageDisappear", 1.0f);
+    schedule(&turtControl::thirdStageDisappear, 1.0f);
 }
 
 void turtControl::thirdStageDisappear() {
     show(sprite_Dis2);
-    schedule("fourthStageDisappear", 1.0f);
+    schedule(&turtControl::fourthStageDisappear, 1.0f);
 }
 
 void turtControl::fourthStageDisappear() {
     show(sprite_Dis3);
-    schedule("totalDisappear", 1.0f);
+    schedule(&turtControl::totalDisappear, 1.0f);
 }
 
 void turtControl::totalDisappear() {
     if (s_Rend) s_Rend->visible = false;
     crossing::switchObject(dieObject, true);
-    schedule("fourthStageReappear", 5.0f);
+    schedule(&turtControl::fourthStageReappear, 5.0f);
 }
 
 void turtControl::fourthStageReappear() {
     crossing::switchObject(dieObject, false);
     if (s_Rend) s_Rend->visible = true;
     show(sprite_Dis3);
-    schedule("thirdStageReappear", 1.0f);
+    schedule(&turtControl::thirdStageReappear, 1.0f);
 }
 
 void turtControl::thirdStageReappear() {
     show(sprite_Dis2);
-    schedule("secondStageReappear", 1.0f);
+    schedule(&turtControl::secondStageReappear, 1.0f);
 }
 
 void turtControl::secondStageReappear() {
     show(sprite_Dis1);
-    schedule("firstStageReappear", 1.0f);
+    schedule(&turtControl::firstStageReappear, 1.0f);
 }
 
 void turtControl::firstStageReappear() {

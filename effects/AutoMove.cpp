@@ -8,7 +8,7 @@ namespace hop {
 
 void AutoMove::start() {
     engine().tweens().moveBy(object(), {{"x", xMov}, {"y", yMov}, {"time", time}, {"easetype", "linear"}, {"delay", delay}});
-    schedule("playSFX", delay);
+    schedule(&AutoMove::playSFX, delay);
 }
 
 void AutoMove::playSFX() { engine().create(SFX_WhooshEffect); }

@@ -29,7 +29,7 @@ void BG_LightManager::movement() {
                                             {"time", randomMovementTimer}, {"easetype", "linear"}});
     }
     const float rest = static_cast<float>(random.intRange(0, 4));
-    schedule("moveAgain", randomMovementTimer + rest);
+    schedule(&BG_LightManager::moveAgain, randomMovementTimer + rest);
 }
 
 void BG_LightManager::moveAgain() { callMovement = true; }

@@ -7,7 +7,7 @@
 
 namespace hop {
 
-void ColorLp::start() { schedule("Staart", dly); }
+void ColorLp::start() { schedule(&ColorLp::Staart, dly); }
 
 void ColorLp::Staart() { cnLrp = true; }
 

@@ -7,7 +7,7 @@
 namespace hop {
 
 // Even with no delay the pulse begins through the delayed call, after the start step.
-void PingPongScale::start() { schedule("scalePingPong", delay); }
+void PingPongScale::start() { schedule(&PingPongScale::scalePingPong, delay); }
 
 void PingPongScale::scalePingPong() { startScaling(); }
 

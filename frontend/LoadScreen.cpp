@@ -10,7 +10,7 @@ namespace hop {
 // it stands: the button shrinks most of the way to 0.8, then grows by 1.2 from there.
 void LoadScreen::loadScene() {
     engine().log().write("Pressed");
-    schedule("LoadNow", 0.75f);
+    schedule(&LoadScreen::LoadNow, 0.75f);
     engine().create(SFX_PressedButton);
     TweenService& tweens = engine().tweens();
     tweens.scaleBy(object(), {{"x", 0.8}, {"y", 0.8}, {"time", 0.2}});

@@ -8,7 +8,7 @@ namespace hop {
 void MusicManager::start() {
     if (!changeMusic) return;
     dropRunningTrack(engine(), kMusicChannel);
-    schedule("playTrack", 0.01f);
+    schedule(&MusicManager::playTrack, 0.01f);
 }
 
 void MusicManager::playTrack() { thisTrack = startTrack(engine(), kMusicChannel, playWhichTrack); }

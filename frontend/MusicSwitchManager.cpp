@@ -9,8 +9,8 @@ namespace hop {
 // The gate opens well after the lookup, so the switch moving to the stored position (which
 // calls switched) is not taken for the player's flip.
 void MusicSwitchManager::start() {
-    schedule("userCanChange", 0.11f);
-    schedule("findMusic", 0.02f);
+    schedule(&MusicSwitchManager::userCanChange, 0.11f);
+    schedule(&MusicSwitchManager::findMusic, 0.02f);
 }
 
 void MusicSwitchManager::findMusic() {

@@ -9,8 +9,8 @@ namespace hop {
 // The gate opens well after the lookup, so the switch moving to the stored position (which
 // calls switched) is not taken for the player's flip.
 void MusicTitle::start() {
-    schedule("userCouldChange", 0.11f);
-    schedule("lookMusic", 0.02f);
+    schedule(&MusicTitle::userCouldChange, 0.11f);
+    schedule(&MusicTitle::lookMusic, 0.02f);
 }
 
 void MusicTitle::lookMusic() {

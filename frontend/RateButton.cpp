@@ -16,7 +16,7 @@ void RateButton::start() {
 
 void RateButton::buttonPress() {
     engine().prefs().setInt("PlayCounter", 1);
-    schedule("Ratnow", 1);
+    schedule(&RateButton::Ratnow, 1);
     engine().create(Audio_Button);
 }
 

@@ -7,9 +7,9 @@
 namespace hop {
 
 void ScreenMang::start() {
-    schedule("loadScene", time);
+    schedule(&ScreenMang::loadScene, time);
     if (SceneObject* text = TEXT_Loading.get()) text->setActive(false);
-    schedule("loadingText", 5);
+    schedule(&ScreenMang::loadingText, 5);
     if (signInGameCenter) LeaderboardManager::AuthenticateToGameCenter();
 }
 

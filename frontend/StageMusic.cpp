@@ -8,7 +8,7 @@ namespace hop {
 void StageMusic::start() {
     if (!changTrack) return;
     dropRunningTrack(engine(), kGameMusicChannel);
-    schedule("newTrack", 0.01f);
+    schedule(&StageMusic::newTrack, 0.01f);
 }
 
 void StageMusic::newTrack() { thisMusic = startTrack(engine(), kGameMusicChannel, plyWhMusic); }

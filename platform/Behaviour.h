@@ -5,7 +5,10 @@
 
 #include "platform/Component.h"
 #include "platform/Contact.h"
+#include "platform/Operation.h"
+#include "platform/Refs.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace hop {
@@ -23,11 +26,24 @@ public:
     /// Runs during the physics step when a contact between two solid colliders begins.
     virtual void onCollisionContact(const Contact&) {}
 
-    /// Calls one of this behaviour's named operations after `delaySeconds` of game time.
+    /// Calls one of this behaviour's own operations after `delaySeconds` of game time, with one
+    /// argument for each of its parameters (what they may be: platform/Operation.h):
+    ///
+    ///     schedule(&AppManager::SpnFrog, 0.5f);
+    ///     schedule(&Nw_Googldrbrd::chkLderbord, 0.0f, true);
+    ///
     /// A delay of 0 runs at the engine's next processing of delayed calls, never inside the
-    /// calling step. A name the behaviour does not declare is logged and nothing is scheduled.
-    void schedule(std::string_view operation, float delaySeconds);
-    /// Calls a named operation now. Returns false (and logs) when the name is not declared.
+    /// calling step. The member must be one the behaviour's description lists: one it does not
+    /// list is logged and thrown as UndescribedOperation, here, in whatever run meets it.
+    /// (Defined in platform/Describe.h, which every behaviour includes for its description.)
+    template <class B, class... P, class... A>
+    void schedule(void (B::*operation)(P...), float delaySeconds, A&&... arguments);
+    /// Calls one of this behaviour's own described operations now, with its arguments; a member
+    /// the description does not list is logged and thrown as UndescribedOperation.
+    template <class B, class... P, class... A>
+    void invoke(void (B::*operation)(P...), A&&... arguments);
+    /// Calls an operation without parameters by its described name now. Returns false (and
+    /// logs) when the description has no such name, or the operation takes arguments.
     bool invoke(std::string_view operation);
 
     bool started() const { return started_; }
@@ -35,9 +51,16 @@ public:
 private:
     friend class World;
     friend class BehaviourPhases;
+    friend class DelayedCalls;
+    /// The description's entry for `operation`; logs and throws when it lists none.
+    template <class... P>
+    const OperationInfo& describedOperation(void (Behaviour::*operation)(P...), const char* verb) const;
+    [[noreturn]] void undescribed(const char* verb) const;
+
     bool started_ = false;
     bool live_ = false;   // the object is active in the hierarchy and not destroyed
     uint64_t order_ = 0;  // creation order, for the execution order within one priority
+    ObjectRef ownRef_;    // its object's handle, once a delayed call has needed it
 };
 
 }  // namespace hop

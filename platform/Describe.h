@@ -5,12 +5,15 @@
 
 #include "platform/Behaviour.h"
 #include "platform/Component.h"
+#include "platform/Engine.h"
 #include "platform/Math.h"
+#include "platform/Operation.h"
 #include "platform/Refs.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -122,13 +125,6 @@ struct SharedInfo {
     std::function<void()> reset;  // back to the value it had when the application started
 };
 
-struct OperationInfo {
-    std::string name;
-    /// The operation as a member of the behaviour base; only ever called on the described type.
-    void (Behaviour::*member)() = nullptr;
-    void call(Behaviour& b) const { (b.*member)(); }
-};
-
 class Description {
 public:
     std::string name;
@@ -151,22 +147,10 @@ public:
     std::vector<std::string> contactTags;
 
     const SettingInfo* findSetting(std::string_view settingName) const;
-    /// Delayed calls look names up every time they are scheduled, so the names are also kept
-    /// as keys (length and first seven letters in one word) that a lookup scans first.
-    std::vector<uint64_t> operationKeys;
-    static uint64_t operationKey(std::string_view name) {
-        uint64_t key = static_cast<uint64_t>(std::min<size_t>(name.size(), 255)) << 56;
-        for (size_t i = 0; i < name.size() && i < 7; ++i)
-            key |= static_cast<uint64_t>(static_cast<unsigned char>(name[i])) << (8 * i);
-        return key;
-    }
+    /// The operation with this name, or null.
     const OperationInfo* findOperation(std::string_view operationName) const {
-        const uint64_t key = operationKey(operationName);
-        for (size_t i = 0; i < operationKeys.size(); ++i) {
-            if (operationKeys[i] != key) continue;
-            const std::string& name = operations[i].name;
-            if (name.size() <= 7 || std::string_view(name).substr(7) == operationName.substr(7)) return &operations[i];
-        }
+        for (const OperationInfo& o : operations)
+            if (o.name == operationName) return &o;
         return nullptr;
     }
     /// The description as `--describe` prints it.
@@ -196,6 +180,35 @@ constexpr bool hasContactHooks() {
             collision = !std::is_same_v<decltype(&T::onCollisionContact), Inherited>;
         return trigger || collision;
     }
+}
+
+/// The name `--describe` gives a parameter's type: the setting type names where there is one.
+template <class P>
+std::string argumentTypeName() {
+    using K = std::remove_cvref_t<P>;
+    if constexpr (call_arguments::isText<K>)
+        return "text";
+    else if constexpr (requires { typeName(static_cast<const K*>(nullptr)); })
+        return typeName(static_cast<const K*>(nullptr));
+    else if constexpr (std::is_enum_v<K>)
+        return "enum";
+    else if constexpr (std::is_integral_v<K>)
+        return "integer";
+    else
+        return "number";
+}
+
+/// Calls an operation's member with the arguments laid out for the parameters P....
+template <class... P>
+void runOperation(const OperationInfo& op, Behaviour& behaviour, const CallArguments& arguments) {
+    void (Behaviour::*member)(P...);
+    std::memcpy(&member, op.member.bytes, sizeof member);
+    using L = call_arguments::Layout<call_arguments::Kept<P>...>;
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (behaviour.*member)(call_arguments::toParameter<P>(
+            call_arguments::read<call_arguments::Kept<P>>(arguments.bytes + L::offsets[I]))...);
+    }(std::index_sequence_for<P...>{});
+    (void)arguments;
 }
 
 /// Fills a Description for component type T. Each type writes one `describe` function:
@@ -266,12 +279,26 @@ public:
         return *this;
     }
 
-    template <class C>
-    Describe& operation(std::string operationName, void (C::*op)()) {
+    /// A named operation: a member without a result, whose parameters (if any) are small plain
+    /// values or text (platform/Operation.h). Each member is named once.
+    template <class C, class... P>
+    Describe& operation(std::string operationName, void (C::*op)(P...)) {
         static_assert(std::is_base_of_v<C, T> && std::is_base_of_v<Behaviour, T>,
                       "operations belong to behaviours");
-        d_.operationKeys.push_back(Description::operationKey(operationName));
-        d_.operations.push_back(OperationInfo{std::move(operationName), static_cast<void (Behaviour::*)()>(op)});
+        call_arguments::checkParameters<P...>();
+        const auto member = static_cast<void (Behaviour::*)(P...)>(op);
+        for (const OperationInfo& o : d_.operations)
+            if (o.is(member))
+                throw std::logic_error(d_.name + ": one member described as both '" + o.name + "' and '" +
+                                       operationName + "'");
+        OperationInfo info;
+        info.name = std::move(operationName);
+        info.argumentTypes = {argumentTypeName<P>()...};
+        info.signature = &call_arguments::signatureKey<void(P...)>;
+        static_assert(sizeof member <= sizeof info.member.bytes);
+        std::memcpy(info.member.bytes, &member, sizeof member);
+        info.run = &runOperation<P...>;
+        d_.operations.push_back(std::move(info));
         return *this;
     }
 
@@ -296,5 +323,29 @@ public:
 private:
     Description& d_;
 };
+
+// ----- Typed calls of a behaviour's own operations (declared in platform/Behaviour.h) -----
+
+template <class... P>
+const OperationInfo& Behaviour::describedOperation(void (Behaviour::*operation)(P...), const char* verb) const {
+    for (const OperationInfo& o : description().operations)
+        if (o.is(operation)) return o;
+    undescribed(verb);
+}
+
+template <class B, class... P, class... A>
+void Behaviour::schedule(void (B::*operation)(P...), float delaySeconds, A&&... arguments) {
+    static_assert(std::is_base_of_v<Behaviour, B>, "a behaviour schedules its own operations");
+    const OperationInfo& op = describedOperation(static_cast<void (Behaviour::*)(P...)>(operation), "schedules");
+    engine().callScheduler().scheduleCall(*this, op, delaySeconds,
+                                          call_arguments::pack<P...>(std::forward<A>(arguments)...));
+}
+
+template <class B, class... P, class... A>
+void Behaviour::invoke(void (B::*operation)(P...), A&&... arguments) {
+    static_assert(std::is_base_of_v<Behaviour, B>, "a behaviour invokes its own operations");
+    const OperationInfo& op = describedOperation(static_cast<void (Behaviour::*)(P...)>(operation), "invokes");
+    op.call(*this, call_arguments::pack<P...>(std::forward<A>(arguments)...));
+}
 
 }  // namespace hop

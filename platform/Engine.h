@@ -19,6 +19,33 @@ class AppServices;
 class TweenService;
 class Advertising;
 class GameServices;
+class Behaviour;
+struct OperationInfo;
+struct CallArguments;
+struct Text;
+struct Sprite;
+struct AudioSource;
+
+/// The engine's delayed calls, as Behaviour::schedule hands them over once it has found the
+/// member in the behaviour's description.
+class CallScheduler {
+public:
+    virtual ~CallScheduler() = default;
+    /// Queues `operation` of `behaviour` to run `delaySeconds` of game time from now (0, also
+    /// for a negative or not finite delay: at the next processing of delayed calls).
+    virtual void scheduleCall(Behaviour& behaviour, const OperationInfo& operation, float delaySeconds,
+                              const CallArguments& arguments) = 0;
+};
+
+/// Changes to the platform's own components that the engine hears of as they happen (the trace
+/// records them); the components' setters report them.
+class ComponentEvents {
+public:
+    virtual ~ComponentEvents() = default;
+    virtual void textChanged(const Text& text) = 0;
+    virtual void spriteChanged(const Sprite& sprite) = 0;
+    virtual void volumeChanged(const AudioSource& source) = 0;
+};
 
 class Engine {
 public:
@@ -59,6 +86,16 @@ public:
     virtual Advertising& advertising() = 0;
     /// The game-services leaderboard (platform/GameServices.h).
     virtual GameServices& gameServices() = 0;
+
+private:
+    // The platform's own types reach the engine's side of their work through these; behaviours
+    // use those types (Behaviour::schedule, Text::setText, ...) instead.
+    friend class Behaviour;
+    friend struct Text;
+    friend struct Sprite;
+    friend struct AudioSource;
+    virtual CallScheduler& callScheduler() = 0;
+    virtual ComponentEvents& componentEvents() = 0;
 };
 
 }  // namespace hop

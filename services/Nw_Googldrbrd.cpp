@@ -12,7 +12,7 @@ void Nw_Googldrbrd::wake() {
     services.activate();
 }
 
-void Nw_Googldrbrd::start() { schedule("LoginToGP", 1.0f); }
+void Nw_Googldrbrd::start() { schedule(&Nw_Googldrbrd::LoginToGP, 1.0f); }
 
 // No time-out or retry of its own: the next try comes when the player asks for the leaderboard.
 void Nw_Googldrbrd::LoginToGP() { engine().gameServices().authenticate(*this); }

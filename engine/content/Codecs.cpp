@@ -134,8 +134,11 @@ void loadValue(OperationBinding& out, const Json& j, LoadContext& context) {
     for (const auto& c : target->components())
         if (c->description().name == behaviourName) behaviour = c.get();
     if (!behaviour) throw SettingError("object '" + objectName + "' has no " + behaviourName);
-    if (!behaviour->description().findOperation(operationName))
-        throw SettingError(behaviourName + " has no operation '" + operationName + "'");
+    const OperationInfo* operation = behaviour->description().findOperation(operationName);
+    if (!operation) throw SettingError(behaviourName + " has no operation '" + operationName + "'");
+    if (operation->takesArguments())
+        throw SettingError(behaviourName + "'s operation '" + operationName +
+                           "' takes arguments; only an operation without arguments can be bound");
     out.object = ObjectRef(target);
     out.behaviour = behaviourName;
     out.operation = operationName;
@@ -195,7 +198,11 @@ Json Description::toJson() const {
     j["shared"] = Json::array();
     for (const auto& s : shared) j["shared"].push_back({{"name", s.name}, {"type", s.type}});
     j["operations"] = Json::array();
-    for (const auto& o : operations) j["operations"].push_back(o.name);
+    // The operations by name, or, where any takes arguments, each with the types of its own.
+    const bool withArguments = std::any_of(operations.begin(), operations.end(),
+                                           [](const OperationInfo& o) { return o.takesArguments(); });
+    for (const auto& o : operations)
+        j["operations"].push_back(withArguments ? Json{{"name", o.name}, {"arguments", o.argumentTypes}} : Json(o.name));
     return j;
 }
 

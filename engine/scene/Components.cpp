@@ -1,6 +1,8 @@
 #include "platform/Components.h"
 
-#include "engine/scene/World.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
 #include "platform/Registry.h"
 
 #include <algorithm>
@@ -8,22 +10,39 @@
 
 namespace hop {
 
-void Behaviour::schedule(std::string_view operation, float delaySeconds) {
-    static_cast<World&>(engine()).schedule(*this, operation, delaySeconds);
+void Behaviour::undescribed(const char* verb) const {
+    const std::string message = object().name() + ": " + description().name + " " + verb +
+                                " a member that its description does not list as an operation";
+    engine().log().write(message);
+    throw UndescribedOperation(message);
 }
 
-bool Behaviour::invoke(std::string_view operation) { return static_cast<World&>(engine()).invoke(*this, operation); }
+bool Behaviour::invoke(std::string_view operation) {
+    const OperationInfo* op = description().findOperation(operation);
+    if (!op) {
+        engine().log().write(object().name() + ": " + description().name + " has no operation '" +
+                             std::string(operation) + "'");
+        return false;
+    }
+    if (op->takesArguments()) {
+        engine().log().write(object().name() + ": " + description().name + "'s operation '" + op->name +
+                             "' takes arguments and cannot be called by name");
+        return false;
+    }
+    op->call(*this);
+    return true;
+}
 
 void Text::setText(std::string value) {
     if (value == text) return;
     text = std::move(value);
-    static_cast<World&>(engine()).textChanged(*this);
+    engine().componentEvents().textChanged(*this);
 }
 
 void Sprite::show(const SpriteRef& picture) {
     if (picture == sprite) return;
     sprite = picture;
-    static_cast<World&>(engine()).spriteChanged(*this);
+    engine().componentEvents().spriteChanged(*this);
 }
 
 void Slider::setValue(float v) {
@@ -43,7 +62,7 @@ void AudioSource::setVolume(float v) {
     v = std::clamp(v, 0.0f, 1.0f);
     if (v == volume) return;
     volume = v;
-    static_cast<World&>(engine()).volumeChanged(*this);
+    engine().componentEvents().volumeChanged(*this);
 }
 
 void Camera::describe(Describe<Camera>& d) {

@@ -55,7 +55,7 @@ void OperationBinding::invoke() const {
     if (!target || operation.empty()) return;
     for (const auto& c : target->components()) {
         if (c->description().name != behaviour) continue;
-        static_cast<World&>(target->engine()).invoke(static_cast<Behaviour&>(*c), operation);
+        static_cast<Behaviour&>(*c).invoke(operation);
         return;
     }
 }

@@ -244,67 +244,9 @@ void World::replaceScene(const std::string& name) {
     for (WorldSystem* s : systems_) s->onSceneLoaded(*this);
 }
 
-// ----- Delayed calls -----
+// ----- Operations -----
 
-void World::schedule(Behaviour& behaviour, std::string_view operation, float delaySeconds) {
-    const OperationInfo* op = behaviour.description().findOperation(operation);
-    if (!op) {
-        write(behaviour.object().name_ + ": " + behaviour.description().name + " has no operation '" +
-              std::string(operation) + "' to schedule");
-        return;
-    }
-    const double delay = std::isfinite(delaySeconds) && delaySeconds > 0 ? delaySeconds : 0.0;
-    const DelayedCall call{time_.now + delay, nextSequence_++, behaviour.object().ref(), &behaviour, op};
-    if (delay == 0)
-        soonCalls_.push_back(call);
-    else
-        calls_.push(call);
-}
-
-bool World::invoke(Behaviour& behaviour, std::string_view operation) {
-    const OperationInfo* op = behaviour.description().findOperation(operation);
-    if (!op) {
-        write(behaviour.object().name_ + ": " + behaviour.description().name + " has no operation '" +
-              std::string(operation) + "'");
-        return false;
-    }
-    op->call(behaviour);
-    return true;
-}
-
-void World::runDelayedCalls() {
-    // Calls scheduled while this runs get later sequence numbers and wait for the next time.
-    // Both queues are in (due, sequence) order, so taking the earlier head of the two keeps
-    // the whole order.
-    const uint64_t limit = nextSequence_;
-    const size_t soonEnd = soonCalls_.size();  // calls added while this runs wait anyway
-    for (;;) {
-        const bool soonReady = soonHead_ < soonEnd;
-        const bool laterReady = !calls_.empty() && calls_.top().due <= time_.now && calls_.top().sequence < limit;
-        if (!soonReady && !laterReady) break;
-        // Take what the call needs before running it: it may schedule more and move the queues.
-        ObjectRef ownerRef;
-        Behaviour* behaviour;
-        const OperationInfo* operation;
-        if (soonReady && (!laterReady || calls_.top() > soonCalls_[soonHead_])) {
-            const DelayedCall& next = soonCalls_[soonHead_++];
-            ownerRef = next.owner, behaviour = next.behaviour, operation = next.operation;
-        } else {
-            const DelayedCall& next = calls_.top();
-            ownerRef = next.owner, behaviour = next.behaviour, operation = next.operation;
-            calls_.pop();
-        }
-        SceneObject* owner = ownerRef.get();
-        if (!owner || owner->destroyed_) continue;
-        if (tracing())
-            trace("call", {{"id", owner->id_}, {"behaviour", behaviour->description().name}, {"op", operation->name}});
-        operation->call(*behaviour);
-    }
-    if (soonHead_ == soonCalls_.size()) {
-        soonCalls_.clear();
-        soonHead_ = 0;
-    }
-}
+bool World::invoke(Behaviour& behaviour, std::string_view operation) { return behaviour.invoke(operation); }
 
 // ----- The frame -----
 
@@ -331,13 +273,14 @@ void World::runFrame(float realSeconds) {
     time_.delta = real * time_.scale;
     time_.now += time_.delta;
     time_.sinceSceneLoad += time_.delta;
+    calls_.setTime(time_.now);
 
     services_.deliverAnswers();
     for (WorldSystem* s : systems_) s->onInput(*this);
     for (WorldSystem* s : systems_) s->onPhysics(*this, time_.delta);
     phases_.runStart();
     phases_.runFrame();
-    if (time_.scale > 0) runDelayedCalls();
+    if (time_.scale > 0) calls_.runDue();
     for (WorldSystem* s : systems_) s->onTweens(*this, time_.delta);
     endOfFrame();
     for (WorldSystem* s : systems_) s->onFrameEnd(*this);
@@ -415,21 +358,18 @@ void World::traceCreate(const SceneObject& o) {
                      {"x", p.x}, {"y", p.y}, {"z", p.z}});
 }
 
-void World::textChanged(const Component& text) {
+void World::textChanged(const Text& text) {
     if (tracing())
-        trace("text", {{"id", text.object().id_}, {"name", text.object().name_},
-                       {"text", static_cast<const Text&>(text).text}});
+        trace("text", {{"id", text.object().id_}, {"name", text.object().name_}, {"text", text.text}});
 }
 
-void World::spriteChanged(const Component& sprite) {
+void World::spriteChanged(const Sprite& sprite) {
     if (tracing())
-        trace("sprite", {{"id", sprite.object().id_}, {"name", sprite.object().name_},
-                         {"sprite", static_cast<const Sprite&>(sprite).sprite.name}});
+        trace("sprite", {{"id", sprite.object().id_}, {"name", sprite.object().name_}, {"sprite", sprite.sprite.name}});
 }
 
-void World::volumeChanged(const Component& source) {
-    if (tracing())
-        trace("volume", {{"id", source.object().id_}, {"value", static_cast<const AudioSource&>(source).volume}});
+void World::volumeChanged(const AudioSource& source) {
+    if (tracing()) trace("volume", {{"id", source.object().id_}, {"value", source.volume}});
 }
 
 }  // namespace hop

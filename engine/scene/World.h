@@ -5,6 +5,7 @@
 #include "engine/content/Content.h"
 #include "engine/scene/AppPlatform.h"
 #include "engine/scene/BehaviourPhases.h"
+#include "engine/scene/DelayedCalls.h"
 #include "engine/scene/ObjectBuilder.h"
 #include "engine/scene/Services.h"
 #include "engine/headless/Trace.h"
@@ -19,7 +20,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <queue>
 #include <string>
 #include <vector>
 
@@ -42,7 +42,7 @@ struct WorldOptions {
     std::function<void(const std::string&)> openUrl;
 };
 
-class World final : public Engine {
+class World final : public Engine, private ComponentEvents {
 public:
     World(Content& content, Preferences& prefs, WorldOptions options = {});
     ~World() override;
@@ -97,35 +97,29 @@ public:
     SceneObject* build(const ObjectSpec& blueprint, SceneObject* parent = nullptr);
     /// Adds a component of a registered type to a live object (tests and tools).
     Component& addComponent(SceneObject& object, const Description& type);
-    /// Calls a behaviour's operation by name; logs and returns false for an unknown name.
+    /// Calls a behaviour's operation without parameters by name; logs and returns false for an
+    /// unknown name or one that takes arguments.
     bool invoke(Behaviour& behaviour, std::string_view operation);
-    void schedule(Behaviour& behaviour, std::string_view operation, float delaySeconds);
-    /// Frame phase 5: runs the delayed calls that are due, by due time then scheduling order.
-    /// Calls scheduled while it runs wait for the next time it runs.
-    void runDelayedCalls();
+    /// The delayed calls; frame phase 5 runs the due ones.
+    DelayedCalls& delayedCalls() { return calls_; }
     /// The log lines written so far (most recent last).
     const std::vector<std::string>& logLines() const { return app_.logLines(); }
     /// Writes one trace line with the frame and clocks filled in.
     void trace(const char* event, Json fields = Json::object()) { trace_.emit(event, std::move(fields)); }
     bool tracing() const { return trace_.on(); }
 
-    // Called by the platform types' setters so changes reach the trace.
+    /// Called by SceneObject::setActive so the change reaches the hierarchy and the trace.
     void objectActiveChanged(SceneObject& object, bool on);
-    void textChanged(const Component& text);
-    void spriteChanged(const Component& sprite);
-    void volumeChanged(const Component& source);
 
 private:
-    struct DelayedCall {
-        double due;
-        uint64_t sequence;
-        ObjectRef owner;
-        Behaviour* behaviour;
-        const OperationInfo* operation;
-        bool operator>(const DelayedCall& o) const {
-            return due != o.due ? due > o.due : sequence > o.sequence;
-        }
-    };
+    // Engine: what the platform's own types hand over.
+    CallScheduler& callScheduler() override { return calls_; }
+    ComponentEvents& componentEvents() override { return *this; }
+    // ComponentEvents: the components' setters report changes here so they reach the trace.
+    void textChanged(const Text& text) override;
+    void spriteChanged(const Sprite& sprite) override;
+    void volumeChanged(const AudioSource& source) override;
+
     struct TimedDestroy {
         double due;
         ObjectRef object;
@@ -158,19 +152,15 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     BuiltObjects scratch_;  // objects being built, before they join objects_
     BehaviourPhases phases_;
-    std::priority_queue<DelayedCall, std::vector<DelayedCall>, std::greater<>> calls_;
-    // Calls with no delay, in scheduling order; they never need the heap.
-    std::vector<DelayedCall> soonCalls_;
-    size_t soonHead_ = 0;
     std::vector<TimedDestroy> timedDestroys_;
     bool anyMarked_ = false;
 
     Time time_;
     TraceEvents trace_{time_};
+    DelayedCalls calls_{trace_};
     AppPlatform app_;
     ServicePorts services_{time_, trace_};
     uint64_t nextId_ = 1;
-    uint64_t nextSequence_ = 1;
     std::string sceneName_;
     std::string pendingScene_;
 };

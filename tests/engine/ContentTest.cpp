@@ -68,6 +68,10 @@ const BrokenCase kBroken[] = {
      {{"scenes/S.json", sceneFile(R"([{"name": "Pad", "components": [{"type": "Probe"}, {"type": "Button",
           "onPress": {"object": "Pad", "behaviour": "Probe", "operation": "Jump"}}]}])")}},
      {"object 'Pad'", "key 'Button.onPress'", "no operation 'Jump'"}},
+    {"button bound to an operation that takes arguments",
+     {{"scenes/S.json", sceneFile(R"([{"name": "Pad", "components": [{"type": "Scorer"}, {"type": "Button",
+          "onPress": {"object": "Pad", "behaviour": "Scorer", "operation": "Report"}}]}])")}},
+     {"S.json", "object 'Pad'", "key 'Button.onPress'", "'Report' takes arguments"}},
     {"button bound to a behaviour the object lacks",
      {{"scenes/S.json", sceneFile(R"([{"name": "Pad", "components": [{"type": "Button",
           "onPress": {"object": "Pad", "behaviour": "Probe", "operation": "A"}}]}])")}},
@@ -99,6 +103,7 @@ class BrokenContent : public ::testing::TestWithParam<BrokenCase> {};
 TEST_P(BrokenContent, FailsTheLoadWithAMessageNamingFileObjectAndKey) {
     SceneFixture game;
     registerProbes(game.registry());
+    game.registry().add<Scorer>();
     for (const auto& [path, text] : GetParam().files) game.file(path, text);
     std::string message;
     try {

@@ -8,6 +8,8 @@
 #include "platform/SceneObject.h"
 
 #include <functional>
+#include <stdexcept>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -41,7 +43,7 @@ struct Probe : Behaviour {
     void start() override {
         note("start");
         if (!scheduleAtStart.empty()) {
-            schedule(scheduleAtStart, delay);
+            schedule(step(scheduleAtStart), delay);
             value = 7;  // set after scheduling: a delay-0 call must still see it
         }
     }
@@ -63,7 +65,18 @@ struct Probe : Behaviour {
     void C() { note("C"); }
     void Again() {
         note("Again");
-        schedule("A", 0);
+        schedule(&Probe::A, 0);
+    }
+    /// A member the descriptions leave out.
+    void Hidden() { note("Hidden"); }
+
+    /// The operation without arguments that `scheduleAtStart` names.
+    static void (Probe::*step(const std::string& name))() {
+        for (const auto& [stepName, member] : {std::pair{"Mark", &Probe::Mark}, std::pair{"A", &Probe::A},
+                                               std::pair{"B", &Probe::B}, std::pair{"C", &Probe::C},
+                                               std::pair{"Again", &Probe::Again}, std::pair{"Hidden", &Probe::Hidden}})
+            if (name == stepName) return member;
+        throw std::invalid_argument("Probe has no step " + name);
     }
 
     template <class T>
@@ -92,6 +105,18 @@ struct EarlyProbe : Probe {
     static void describe(Describe<EarlyProbe>& d) {
         d.name("EarlyProbe").priority(-100);
         describeCommon(d);
+    }
+};
+
+/// A probe whose operations take arguments of the kinds a delayed call keeps: numbers, text,
+/// flags, enums. (Registered by the tests that use it.)
+struct Scorer : Probe {
+    void Report(int32_t score, std::string board, bool flag) {
+        note("Report " + std::to_string(score) + " " + board + (flag ? " yes" : " no"));
+    }
+    void Touch(ContactKind kind) { note(kind == ContactKind::Trigger ? "Touch trigger" : "Touch collision"); }
+    static void describe(Describe<Scorer>& d) {
+        d.name("Scorer").operation("Report", &Scorer::Report).operation("Touch", &Scorer::Touch).operation("A", &Scorer::A);
     }
 };
 

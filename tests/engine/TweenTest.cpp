@@ -409,7 +409,7 @@ TEST_F(TweenTest, ADelayedRequestBeginsInTheFrameOfADelayedCallOfTheSameDelay) {
         load(R"([{"name": "Shield", "components": [{"type": "Probe"}]}])");
         SceneObject& shield = object("Shield");
         fromNextFrameStep("Shield", [delay](TweenService& t, SceneObject& o) {
-            o.get<Probe>()->schedule("Mark", delay);
+            o.get<Probe>()->schedule(&Probe::Mark, delay);
             t.moveTo(o, {{"x", 1}, {"time", 0}, {"delay", delay}});
         });
         int called = 0, landed = 0;

@@ -98,10 +98,10 @@ TEST_F(WorldTest, DueCallsRunByDueTimeThenBySchedulingOrder) {
     Probe& a = game.behaviourOn<Probe>("A");
     a.onFrame = [](Probe& p) {
         if (p.engine().time().frame != 1) return;
-        p.schedule("C", 0.1f);
-        p.schedule("A", 0.05f);
-        p.schedule("B", 0.05f);
-        p.schedule("Mark", 0.05f);
+        p.schedule(&Probe::C, 0.1f);
+        p.schedule(&Probe::A, 0.05f);
+        p.schedule(&Probe::B, 0.05f);
+        p.schedule(&Probe::Mark, 0.05f);
     };
     game.runFrames(10);
     std::vector<std::string> calls;
@@ -112,13 +112,13 @@ TEST_F(WorldTest, DueCallsRunByDueTimeThenBySchedulingOrder) {
     EXPECT_THAT(calls, ElementsAre("A:A", "A:B", "A:Mark value=0", "A:C"));
 }
 
-TEST_F(WorldTest, UnknownOperationIsLoggedWithObjectAndNameAndNothingRuns) {
-    game.scene("S", R"([{"name": "Frog", "components": [{"type": "Probe", "scheduleAtStart": "Jump"}]}])");
+TEST_F(WorldTest, SchedulingAMemberTheDescriptionLeavesOutIsLoggedAndThrown) {
+    game.scene("S", R"([{"name": "Frog", "components": [{"type": "Probe", "scheduleAtStart": "Hidden"}]}])");
     World& world = game.start("S");
-    game.runFrames(3);
+    EXPECT_THROW(game.runFrames(1), UndescribedOperation);
     ASSERT_FALSE(world.logLines().empty());
-    EXPECT_THAT(world.logLines().back(), HasSubstr("Frog"));
-    EXPECT_THAT(world.logLines().back(), HasSubstr("'Jump'"));
+    EXPECT_THAT(world.logLines().back(), HasSubstr("Frog: Probe schedules a member"));
+    EXPECT_EQ(world.delayedCalls().pending(), 0u);
 }
 
 TEST_F(WorldTest, DestroyedObjectsDropTheirDelayedCalls) {

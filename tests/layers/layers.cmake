@@ -23,3 +23,7 @@ hopshot_layer_probe(RefusesBox2d IncludesBox2d.cpp "box2d/box2d.h: Box2D belongs
 hopshot_layer_probe(RefusesEngineHeaders IncludesEngine.cpp "engine/scene/World.h: No such file")
 hopshot_layer_probe(RefusesSiblingGame IncludesSiblingGame.cpp "frontend/TitScrnMgr.h: No such file")
 hopshot_layer_probe(AcceptsPlatformAndLowerLayers IncludesPlatform.cpp builds)
+
+# The rules of delayed calls' arguments, met the same way.
+hopshot_layer_probe(RefusesTextArgumentAsString SchedulesAString.cpp "text is kept as a view until the call runs")
+hopshot_layer_probe(RefusesCallArgumentsTooLarge OperationArgumentsTooLarge.cpp "must fit in kCallArgumentBytes")

@@ -1,0 +1,100 @@
+#pragma once
+// The delayed calls of the running game. The next seconds are a timing wheel of short slots,
+// each holding the calls that fall due in it; the few calls further out wait in a heap until
+// the wheel comes round to them. Scheduling a call and running it cost the same however many
+// are waiting. A slot keeps its storage when it empties, so once each slot has held as many
+// calls as it will ever hold at once (after a turn or two of the wheel), neither allocates.
+//
+// Order: by due time, then by scheduling order. A slot's calls are sorted by exactly that when
+// their turn comes, and the slots cover consecutive stretches of time, so two calls with
+// different due times always run in the order of those times.
+
+#include "engine/headless/Trace.h"
+#include "platform/Engine.h"
+#include "platform/Operation.h"
+#include "platform/Refs.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace hop {
+
+class SceneObject;
+
+class DelayedCalls final : public CallScheduler {
+public:
+    /// Each slot covers this much game time (a power of two); a frame of 1/60 s passes about four.
+    static constexpr double kSlotSeconds = 1.0 / 256;
+    /// How many slots the wheel has: calls due up to 8 s ahead go straight into it.
+    static constexpr size_t kSlots = 2048;
+
+    explicit DelayedCalls(TraceEvents& trace) : trace_(trace), slots_(kSlots) {}
+    DelayedCalls(const DelayedCalls&) = delete;
+    DelayedCalls& operator=(const DelayedCalls&) = delete;
+
+    /// The game time now. Calls scheduled from here on fall due at this time plus their delay.
+    void setTime(double now) { now_ = now; }
+    double time() const { return now_; }
+
+    void scheduleCall(Behaviour& behaviour, const OperationInfo& operation, float delaySeconds,
+                      const CallArguments& arguments) override;
+
+    /// Runs every call due by now, by due time, then by scheduling order, each traced as a
+    /// "call" event. Calls scheduled while it runs wait for the next time it runs, whatever
+    /// their delay; calls whose object is marked for destruction, or gone, never run.
+    void runDue();
+
+    /// Calls waiting to run, counting those of objects gone that have not fallen due yet.
+    size_t pending() const { return pending_; }
+
+private:
+    /// One waiting call: a fixed-size record, its arguments inline, one cache line.
+    struct alignas(64) Call {
+        double due;
+        uint64_t sequence;
+        ObjectRef owner;
+        Behaviour* behaviour;
+        const OperationInfo* operation;
+        CallArguments arguments;
+        /// By due time, then by scheduling order.
+        bool operator<(const Call& o) const { return due != o.due ? due < o.due : sequence < o.sequence; }
+        bool operator>(const Call& o) const { return o < *this; }
+    };
+    static_assert(sizeof(Call) == 64, "a call record is one cache line");
+
+    /// The calls falling due in one stretch of time, in no particular order until it runs.
+    struct Slot {
+        std::unique_ptr<Call[]> calls;  // storage, kept when the slot empties
+        uint32_t count = 0;             // the first `count` wait
+        uint32_t capacity = 0;
+    };
+
+    /// The wheel's stretch of time (in slot lengths since game time 0) for a due time; never
+    /// one the wheel has passed.
+    int64_t tickOf(double due) const;
+    static Call& add(Slot& slot) {
+        if (slot.count == slot.capacity) grow(slot);
+        return slot.calls[slot.count++];
+    }
+    // Out of the way of the common case: growing a slot, the heap, the trace.
+    [[gnu::noinline]] static void grow(Slot& slot);
+    [[gnu::noinline]] void wait(const Call& call);
+    [[gnu::noinline]] void traceCall(const SceneObject& owner, const Call& call);
+    /// Moves the heap's calls whose slots the wheel now reaches into the wheel.
+    void takeFromHeap();
+    /// Runs the due calls of the slot at the cursor and keeps those not due yet.
+    void runSlot(uint64_t limit);
+
+    TraceEvents& trace_;
+    std::vector<Slot> slots_;
+    std::vector<Call> later_;  // calls beyond the wheel: a heap, earliest on top
+    int64_t cursor_ = 0;       // the tick of the slot that runs next
+    size_t inWheel_ = 0;
+    size_t pending_ = 0;
+    double now_ = 0;
+    uint64_t nextSequence_ = 1;
+};
+
+}  // namespace hop

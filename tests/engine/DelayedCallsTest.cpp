@@ -1,0 +1,213 @@
+// Delayed calls: the order they run in (due time, then scheduling order) wherever they wait,
+// calls scheduled while calls run, calls of objects that are gone, a paused game, and
+// operations that take arguments.
+
+#include "tests/engine/Probe.h"
+#include "tests/support/SceneFixture.h"
+
+#include "platform/Components.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace hop::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+/// Journal lines that mention one of the probe's own operations (not its hooks).
+std::vector<std::string> callsIn(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const std::string& line : lines) {
+        const std::string what = line.substr(line.find(':') + 1, line.find('@') - line.find(':') - 1);
+        if (what != "wake" && what != "start" && what != "frame") out.push_back(what);
+    }
+    return out;
+}
+
+class DelayedCallsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        journal().clear();
+        registerProbes(game.registry());
+        game.registry().add<Scorer>();
+    }
+    SceneFixture game;
+};
+
+struct Timed {
+    double at;   // game time when the call is scheduled
+    float delay;
+};
+struct OrderCase {
+    const char* what;
+    std::vector<Timed> calls;  // call i reports the score i
+    double step;               // game time between two runs of the due calls
+    std::vector<int> order;    // the scores, in the order the calls ran
+};
+
+const OrderCase kOrders[] = {
+    {"equal due times keep the scheduling order", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}}, 1.0 / 64, {0, 1, 2}},
+    {"due times a few thousandths apart run by due time", {{0, 0.003f}, {0, 0.002f}, {0, 0.001f}}, 1.0 / 64, {2, 1, 0}},
+    {"calls seconds and minutes ahead take their turns among the near ones",
+     {{0, 9.0f}, {0, 0.25f}, {0, 8.5f}, {0, 30.0f}, {0, 9.0f}, {0, 7.99f}}, 1.0 / 64, {1, 5, 2, 0, 4, 3}},
+    {"a call scheduled far ahead runs before a later-scheduled one due at the same time",
+     {{0, 10.0f}, {9.5, 0.5f}}, 1.0 / 64, {0, 1}},
+    {"delay 0 runs at the first run, the smallest delay at the next",
+     {{0, 0.0001f}, {0, 0.0f}}, 1.0 / 64, {1, 0}},
+    {"negative, infinite and not-a-number delays count as 0",
+     {{0, 0.01f}, {0, -1.0f}, {0, std::numeric_limits<float>::quiet_NaN()}, {0, std::numeric_limits<float>::infinity()}},
+     1.0 / 64, {1, 2, 3, 0}},
+    {"one long stretch of time runs everything due in it, in order",
+     {{0, 30.0f}, {0, 2.0f}, {0, 12.0f}, {0, 0.5f}, {0, 12.0f}}, 100.0, {3, 1, 2, 4, 0}},
+};
+
+TEST_F(DelayedCallsTest, RunByDueTimeThenBySchedulingOrderEachAtTheFirstRunItIsDue) {
+    for (const OrderCase& c : kOrders) {
+        SCOPED_TRACE(c.what);
+        SceneFixture fresh;
+        registerProbes(fresh.registry());
+        fresh.registry().add<Scorer>();
+        fresh.scene("S", R"([{"name": "P", "components": [{"type": "Scorer"}]}])");
+        World& world = fresh.start("S");
+        DelayedCalls& calls = world.delayedCalls();
+        Scorer& scorer = fresh.behaviourOn<Scorer>("P");
+        journal().clear();
+
+        std::vector<int> order;
+        std::vector<double> ranAt(c.calls.size(), -1);
+        double now = 0;
+        for (size_t next = 0; order.size() < c.calls.size() && now < 1000; now += c.step) {
+            calls.setTime(now);
+            for (; next < c.calls.size() && c.calls[next].at <= now; ++next)
+                scorer.schedule(&Scorer::Report, c.calls[next].delay, static_cast<int32_t>(next), "x", true);
+            const size_t before = journal().size();
+            calls.runDue();
+            for (size_t i = before; i < journal().size(); ++i) {
+                const int score = std::stoi(journal()[i].substr(journal()[i].find("Report ") + 7));
+                order.push_back(score);
+                ranAt[static_cast<size_t>(score)] = now;
+            }
+        }
+        EXPECT_EQ(order, c.order);
+        for (size_t i = 0; i < c.calls.size(); ++i) {
+            const float delay = c.calls[i].delay;
+            const double due = c.calls[i].at + (delay > 0 && std::isfinite(delay) ? delay : 0.0);
+            const double firstRunAtOrAfterDue = std::ceil(due / c.step) * c.step;
+            EXPECT_EQ(ranAt[i], firstRunAtOrAfterDue) << "call " << i;
+        }
+        EXPECT_EQ(calls.pending(), 0u);
+    }
+}
+
+TEST_F(DelayedCallsTest, CallsScheduledWhileCallsRunWaitForTheNextRunEvenWhenDue) {
+    game.scene("S", R"([{"name": "P", "components": [{"type": "Probe"}]}])");
+    World& world = game.start("S");
+    DelayedCalls& calls = world.delayedCalls();
+    Probe& probe = game.behaviourOn<Probe>("P");
+    journal().clear();
+    probe.schedule(&Probe::Again, 0.1f);  // schedules A with delay 0 when it runs
+    probe.schedule(&Probe::B, 0.1f);
+    calls.setTime(0.125);
+    calls.runDue();
+    EXPECT_THAT(callsIn(journal()), ElementsAre("Again", "B"));
+    calls.runDue();  // the same moment, the next run
+    EXPECT_THAT(callsIn(journal()), ElementsAre("Again", "B", "A"));
+}
+
+TEST_F(DelayedCallsTest, CallsOfAnObjectMarkedForDestructionOrGoneNeverRunNorReachItsSuccessor) {
+    game.templ("Doomed", R"({"name": "Doomed", "components": [{"type": "Probe"}]})");
+    game.scene("S", R"([
+        {"name": "Killer", "components": [{"type": "EarlyProbe", "spawn": "Doomed"}]},
+        {"template": "Doomed"}
+    ])");
+    World& world = game.start("S");
+    Probe& killer = game.behaviourOn<Probe>("Killer");
+    Probe& doomed = game.behaviourOn<Probe>("Doomed");
+    doomed.schedule(&Probe::Mark, 0.5f);   // in the wheel
+    doomed.schedule(&Probe::Mark, 20.0f);  // beyond it
+    killer.onFrame = [&](Probe& p) {
+        if (p.engine().time().frame == 2) {
+            // Due in this very frame, and marked before the calls run.
+            doomed.schedule(&Probe::Mark, 0);
+            world.destroy(doomed.object());
+        }
+        if (p.engine().time().frame == 3) world.create(p.spawn);  // likely in the freed places
+    };
+    game.runFrames(22 * 60);
+    for (const std::string& line : journal()) EXPECT_THAT(line, ::testing::Not(HasSubstr("Mark"))) << line;
+    EXPECT_EQ(world.delayedCalls().pending(), 0u);
+}
+
+TEST_F(DelayedCallsTest, TimeScaleZeroHoldsEveryCallAndOneScheduledMeanwhileRunsFirstOnResuming) {
+    game.scene("S", R"([{"name": "P", "components": [{"type": "Probe"}]}])");
+    World& world = game.start("S");
+    Probe& probe = game.behaviourOn<Probe>("P");
+    game.runFrames(1);
+    probe.schedule(&Probe::Mark, 0.1f);
+    world.setTimeScale(0);
+    game.runFrames(1);
+    probe.schedule(&Probe::A, 0);
+    game.runFrames(100);
+    EXPECT_THAT(callsIn(journal()), ::testing::IsEmpty());
+    world.setTimeScale(1);
+    journal().clear();
+    game.runFrames(7);  // 0.1 s of game time runs out in the sixth frame
+    EXPECT_THAT(callsIn(journal()), ElementsAre("A", "Mark value=0"));
+    EXPECT_THAT(journal(), ::testing::Contains("P:A@103"));
+    EXPECT_THAT(journal(), ::testing::Contains("P:Mark value=0@108"));
+}
+
+TEST_F(DelayedCallsTest, OperationsWithArgumentsRunWithTheirArgumentsAndAreTracedByName) {
+    game.scene("S", R"([{"name": "Board", "components": [{"type": "Scorer"}]}])");
+    game.start("S");
+    Scorer& scorer = game.behaviourOn<Scorer>("Board");
+    journal().clear();
+
+    // The text outlives the call: a literal.
+    scorer.schedule(&Scorer::Report, 0.05f, 1234, "leaderboard_quibbetz_rank", true);
+    scorer.schedule(&Scorer::Touch, 0.0f, ContactKind::Collision);
+    scorer.invoke(&Scorer::Report, -5, "now", false);  // at once
+    EXPECT_THAT(callsIn(journal()), ElementsAre("Report -5 now no"));
+    game.runFrames(4);
+    EXPECT_THAT(callsIn(journal()),
+                ElementsAre("Report -5 now no", "Touch collision", "Report 1234 leaderboard_quibbetz_rank yes"));
+
+    std::vector<std::string> traced;
+    for (const Json& line : game.events("call"))
+        traced.push_back(line["behaviour"].get<std::string>() + "." + line["op"].get<std::string>());
+    EXPECT_THAT(traced, ElementsAre("Scorer.Touch", "Scorer.Report"));
+}
+
+TEST_F(DelayedCallsTest, ByNameOnlyOperationsWithoutArgumentsAndNoMemberOutsideTheDescription) {
+    game.scene("S", R"([{"name": "Frog", "components": [{"type": "Scorer"}]}])");
+    World& world = game.start("S");
+    Scorer& scorer = game.behaviourOn<Scorer>("Frog");
+    journal().clear();
+
+    EXPECT_TRUE(world.invoke(scorer, "A"));
+    EXPECT_FALSE(world.invoke(scorer, "Report"));
+    EXPECT_THAT(world.logLines().back(), HasSubstr("Frog: Scorer's operation 'Report' takes arguments"));
+    EXPECT_FALSE(world.invoke(scorer, "Mark"));  // a probe's, but not described for this type
+    EXPECT_THAT(world.logLines().back(), HasSubstr("Frog: Scorer has no operation 'Mark'"));
+    EXPECT_THROW(scorer.invoke(&Probe::Mark), UndescribedOperation);
+    EXPECT_THAT(world.logLines().back(), HasSubstr("Frog: Scorer invokes a member"));
+    EXPECT_THROW(scorer.schedule(&Probe::Hidden, 1.0f), UndescribedOperation);
+    EXPECT_EQ(world.delayedCalls().pending(), 0u);
+    EXPECT_THAT(callsIn(journal()), ElementsAre("A"));
+}
+
+TEST_F(DelayedCallsTest, DescriptionsNameEachOperationAndTheTypesOfItsArguments) {
+    EXPECT_EQ(game.registry().find("Scorer")->toJson()["operations"],
+              Json::array({{{"name", "Report"}, {"arguments", {"int", "text", "bool"}}},
+                           {{"name", "Touch"}, {"arguments", {"enum"}}},
+                           {{"name", "A"}, {"arguments", Json::array()}}}));
+    EXPECT_EQ(game.registry().find("Probe")->toJson()["operations"], Json::array({"Mark", "A", "B", "C", "Again"}));
+}
+
+}  // namespace
+}  // namespace hop::test
