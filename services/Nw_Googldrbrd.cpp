@@ -41,6 +41,9 @@ void Nw_Googldrbrd::describe(Describe<Nw_Googldrbrd>& d) {
     d.name("Nw_Googldrbrd")
         .summary("Signs the player in to the online leaderboard, reports scores and opens its screen")
         .operation("LoginToGP", &Nw_Googldrbrd::LoginToGP)
+        .operation("ProcessAuthentication", &Nw_Googldrbrd::ProcessAuthentication)
+        .operation("ReportScre", &Nw_Googldrbrd::ReportScre)
+        .operation("chkLderbord", &Nw_Googldrbrd::chkLderbord)
         .operation("ShowLederboard", &Nw_Googldrbrd::ShowLederboard);
 }
 
