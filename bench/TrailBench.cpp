@@ -3,6 +3,7 @@
 // malloc and free of the same size; and a count of heap allocations per dot once warmed up.
 
 #include "app/Session.h"
+#include "bench/AllocationCounter.h"
 #include "engine/scene/World.h"
 #include "platform/Components.h"
 #include "platform/SceneObject.h"
@@ -10,27 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> heapAllocations{0};
-}  // namespace
-
-// Counts every allocation of the benchmark process. (g++ takes the malloc and free inside
-// these replacement functions for a mismatch with new and delete.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    heapAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace hop {
 namespace {
@@ -72,14 +53,14 @@ struct TrailScene {
 void TrailHopshot(benchmark::State& state) {
     TrailScene scene;
     for (int i = 0; i < 20; ++i) scene.frame();  // warm the pools and queues
-    const long before = heapAllocations.load();
+    const int64_t before = bench::heapAllocations();
     long frames = 0;
     for (auto _ : state) {
         scene.frame();
         ++frames;
     }
     state.counters["allocs_per_dot"] =
-        static_cast<double>(heapAllocations.load() - before) / static_cast<double>(frames * kDotsPerFrame);
+        static_cast<double>(bench::heapAllocations() - before) / static_cast<double>(frames * kDotsPerFrame);
     state.SetItemsProcessed(frames * kDotsPerFrame);
 }
 BENCHMARK(TrailHopshot)->Name("Trail/hopshot");
