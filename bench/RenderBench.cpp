@@ -87,12 +87,21 @@ BENCHMARK(StartupHopshot)->Name("Startup/hopshot")->Unit(benchmark::kMillisecond
 
 // What any SDL program does before its first frame (init, a window, a renderer, one present),
 // and reading the files the game reads to show its Loading scene's first frame: the scene, the
-// template of its music player and the font. Reading the bytes is all it does with them.
+// template of its music player, the pictures of its bar and frog, and the font. Reading the
+// bytes is all it does with them.
 void StartupBaseline(benchmark::State& state) {
     useDummyDrivers();
     const std::filesystem::path content = HOPSHOT_CONTENT_DIR;
     const std::filesystem::path files[] = {content / "scenes" / "Loading.json",
-                                           content / "templates" / "LoadingMusic.json", content / "font" / "pixel.txt"};
+                                           content / "templates" / "LoadingMusic.json",
+                                           content / "sprites" / "bar.txt", content / "sprites" / "frog.txt",
+                                           content / "font" / "pixel.txt"};
+    for (const auto& file : files) {
+        if (!std::filesystem::is_regular_file(file)) {
+            state.SkipWithError(("the Loading scene's files have changed: no " + file.filename().string()).c_str());
+            return;
+        }
+    }
     for (auto _ : state) {
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             state.SkipWithError(SDL_GetError());
