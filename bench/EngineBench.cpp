@@ -2,7 +2,7 @@
 // could write instead.
 
 #include "app/Session.h"
-#include "bench/HeapCount.h"
+#include "bench/AllocationCounter.h"
 #include "bench/PlainObjects.h"
 #include "engine/scene/World.h"
 #include "platform/Behaviour.h"
@@ -112,7 +112,7 @@ void DelayedCallHopshot(benchmark::State& state) {
     };
     // Warm up past a whole turn of the wheel, so every slot has been used.
     while (now < 2 * DelayedCalls::kSlots * DelayedCalls::kSlotSeconds) round();
-    const long before = bench::heapAllocations();
+    const int64_t before = bench::heapAllocations();
     for (auto _ : state) round();
     state.counters["allocs_per_call"] = static_cast<double>(bench::heapAllocations() - before) /
                                         static_cast<double>(state.iterations() * kTimers);

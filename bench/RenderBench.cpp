@@ -63,16 +63,19 @@ CommandLine windowCommand() {
     return c;
 }
 
-// The game's own start to its first presented frame: SDL, the window and its renderer, and
-// the window shown cleared while the game goes on to load.
+// The game's own start to its first presented frame: SDL, the window and its renderer, the
+// session with its registry, the built-in content folder read and its Loading scene checked
+// and built, and that scene's first frame run and presented through the game's renderer.
 void StartupHopshot(benchmark::State& state) {
     useDummyDrivers();
-    const CommandLine command = windowCommand();
+    CommandLine command = windowCommand();
+    command.scene = "Loading";
+    command.contentDirs.clear();
     std::ostringstream err;
     for (auto _ : state) {
         auto game = std::make_unique<WindowedGame>(command, err);
-        if (game->openWindow() != 0) {
-            state.SkipWithError(("cannot open the window: " + err.str()).c_str());
+        if (game->open() != 0) {
+            state.SkipWithError(("cannot start the game: " + err.str()).c_str());
             break;
         }
         state.PauseTiming();
@@ -82,9 +85,23 @@ void StartupHopshot(benchmark::State& state) {
 }
 BENCHMARK(StartupHopshot)->Name("Startup/hopshot")->Unit(benchmark::kMillisecond);
 
-// What any SDL program does before its first frame: init, a window, a renderer, one present.
+// What any SDL program does before its first frame (init, a window, a renderer, one present),
+// and reading the files the game reads to show its Loading scene's first frame: the scene, the
+// template of its music player, the pictures of its bar and frog, and the font. Reading the
+// bytes is all it does with them.
 void StartupBaseline(benchmark::State& state) {
     useDummyDrivers();
+    const std::filesystem::path content = HOPSHOT_CONTENT_DIR;
+    const std::filesystem::path files[] = {content / "scenes" / "Loading.json",
+                                           content / "templates" / "LoadingMusic.json",
+                                           content / "sprites" / "bar.txt", content / "sprites" / "frog.txt",
+                                           content / "font" / "pixel.txt"};
+    for (const auto& file : files) {
+        if (!std::filesystem::is_regular_file(file)) {
+            state.SkipWithError(("the Loading scene's files have changed: no " + file.filename().string()).c_str());
+            return;
+        }
+    }
     for (auto _ : state) {
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             state.SkipWithError(SDL_GetError());
@@ -93,6 +110,13 @@ void StartupBaseline(benchmark::State& state) {
         SDL_Window* window = SDL_CreateWindow("baseline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 360, 640,
                                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+        std::size_t bytes = 0;
+        for (const auto& file : files) {
+            std::ifstream in(file, std::ios::binary);
+            const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            bytes += text.size();
+        }
+        benchmark::DoNotOptimize(bytes);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         SDL_RenderPresent(renderer);

@@ -5,8 +5,12 @@
 // game over for long.
 //
 // The budget is a frame at 600 frames a second (1.667 ms); the goal is at most 5 % of it.
+//
+// Beside it, the heap allocations of a steady Crossing1: the stage loaded and run for a
+// second with nobody at the controls, then a minute of frames counted. The goal is none.
 
 #include "app/Session.h"
+#include "bench/AllocationCounter.h"
 #include "crossing/AppManager.h"
 #include "engine/scene/World.h"
 
@@ -41,6 +45,23 @@ void StageCrossing3(benchmark::State& state) {
         kBudgetSeconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(StageCrossing3)->Name("Stage/hopshot")->Unit(benchmark::kMicrosecond);
+
+constexpr int kSettlingFrames = 60;
+constexpr int kCountedFrames = 60 * 60;
+
+void StageAllocations(benchmark::State& state) {
+    SessionOptions options;
+    options.world.echoLog = false;
+    Session session(options);
+    World& world = *session.world;
+    world.start("Crossing1");
+    for (int i = 0; i < kSettlingFrames; ++i) world.runFrame(kFrame);
+    const int64_t before = bench::heapAllocations();
+    for (auto _ : state) world.runFrame(kFrame);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::heapAllocations() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(StageAllocations)->Name("Stage/allocations")->Iterations(kCountedFrames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace hop

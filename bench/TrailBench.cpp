@@ -3,13 +3,15 @@
 // malloc and free of the same size; and a count of heap allocations per dot once warmed up.
 
 #include "app/Session.h"
-#include "bench/HeapCount.h"
+#include "bench/AllocationCounter.h"
 #include "engine/scene/World.h"
 #include "platform/Components.h"
 #include "platform/SceneObject.h"
 #include "platform/Tween.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
 
 namespace hop {
 namespace {
@@ -51,7 +53,7 @@ struct TrailScene {
 void TrailHopshot(benchmark::State& state) {
     TrailScene scene;
     for (int i = 0; i < 20; ++i) scene.frame();  // warm the pools and queues
-    const long before = bench::heapAllocations();
+    const int64_t before = bench::heapAllocations();
     long frames = 0;
     for (auto _ : state) {
         scene.frame();

@@ -1,6 +1,7 @@
 // The tween phase with 10,000 tweens running at once (moves, scales, turns and fades over a
 // mix of ease curves, all ping-ponging so none ends), beside tweeny stepping the same tweens
-// on the same objects, and beside a plain struct-of-arrays loop doing the same work.
+// on the same objects, and beside a plain struct-of-arrays loop doing the same work. Both are
+// baselines: the engine is to beat tweeny and stay within half as much again of the hand loop.
 
 #include "engine/content/Content.h"
 #include "engine/tween/Ease.h"
@@ -202,7 +203,8 @@ void TweenBaseline(benchmark::State& state) {
 }
 BENCHMARK(TweenBaseline)->Name("Tween/baseline");
 
-// The floor: the same tweens as flat arrays, stepped in one loop with the same ease curves.
+// The floor, and the second baseline: the same tweens as flat arrays, stepped in one loop with
+// the same ease curves.
 void TweenSoa(benchmark::State& state) {
     Scene scene;
     std::vector<SceneObject*> object;

@@ -6,6 +6,7 @@
 #include "platform/SceneObject.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -24,11 +25,20 @@ const std::string& text(const Json& j, const char* what) {
     return j.get_ref<const std::string&>();
 }
 
+// Up to four numbers read in place: settings are applied to every object made from a
+// template, so reading them allocates nothing.
+struct Numbers {
+    std::array<float, 4> values{};
+    size_t count = 0;
+    float operator[](size_t i) const { return values[i]; }
+    size_t size() const { return count; }
+};
+
 // Vectors are written [x, y] or [x, y, z]; a missing z is 0 for positions.
-std::vector<float> numbers(const Json& j, size_t minCount, size_t maxCount, const char* what) {
+Numbers numbers(const Json& j, size_t minCount, size_t maxCount, const char* what) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) throw SettingError(std::string("expected ") + what);
-    std::vector<float> out;
-    for (const Json& item : j) out.push_back(number(item, what));
+    Numbers out;
+    for (const Json& item : j) out.values[out.count++] = number(item, what);
     return out;
 }
 }  // namespace

@@ -33,6 +33,9 @@ uint32_t acquire(SceneObject* object, uint32_t& generation) {
     } else {
         index = static_cast<uint32_t>(slots.size());
         slots.emplace_back();
+        // Room for every slot on the free list, so giving one back (as an object is
+        // destroyed) never allocates.
+        freeSlots.reserve(slots.capacity());
         publish();
     }
     slots[index].object = object;

@@ -79,12 +79,25 @@ Vec3 masked(const Vec3& v, uint8_t axes) {
 
 float distance(const Vec3& a, const Vec3& b, uint8_t axes) { return masked(b - a, axes).length(); }
 
+// Most tweened objects have no parent, and their world position and angles are their own
+// fields: read and written in place, without the walk up the hierarchy.
+Vec3 worldPosition(const SceneObject& object) {
+    return object.parent() ? object.position() : object.localPosition();
+}
+void setWorldPosition(SceneObject& object, Vec3 position) {
+    if (object.parent()) object.setPosition(position);
+    else object.setLocalPosition(position);
+}
+Vec3 worldAngles(const SceneObject& object) {
+    return object.parent() ? object.worldRotation() : object.rotation();
+}
+
 // The value a by form or a shake works on.
 Vec3 channel(TweenOp op, const SceneObject& object) {
     switch (op) {
         case TweenOp::ScaleBy: return object.localScale();
         case TweenOp::RotateBy: return object.rotation();
-        default: return object.position();
+        default: return worldPosition(object);
     }
 }
 
@@ -478,7 +491,9 @@ void TweenSystem::begin(uint32_t index, SceneObject& object, double now) {
     if (r.state == State::Running) running_.push_back(index);
 }
 
-void TweenSystem::advance(Record& r, SceneObject& object, double now) {
+// A step of every running tween each frame: advance and apply are built into the tween
+// phase's loop (the compiler would otherwise keep them apart, as each has two callers).
+[[gnu::always_inline]] inline void TweenSystem::advance(Record& r, SceneObject& object, double now) {
     const Settings& s = r.settings;
     const double elapsed = now - r.begin;
     if (!(r.duration > 0) || (s.loop == TweenLoop::None && elapsed >= r.duration - kArrivalSlack)) {
@@ -498,12 +513,12 @@ void TweenSystem::advance(Record& r, SceneObject& object, double now) {
     apply(r, object, ease(s.curve, static_cast<float>(t)));
 }
 
-void TweenSystem::apply(Record& r, SceneObject& object, float e) {
+[[gnu::always_inline]] inline void TweenSystem::apply(Record& r, SceneObject& object, float e) {
     const Settings& s = r.settings;
     Vec3 path{};
     switch (s.op) {
         case TweenOp::MoveTo:
-            object.setPosition(lerpAxes(object.position(), r.from, s.amount, s.axes, e));
+            setWorldPosition(object, lerpAxes(worldPosition(object), r.from, s.amount, s.axes, e));
             return;
         case TweenOp::ScaleTo:
             object.setLocalScale(lerpAxes(object.localScale(), r.from, s.amount, s.axes, e));
@@ -523,7 +538,7 @@ void TweenSystem::apply(Record& r, SceneObject& object, float e) {
             return;
         case TweenOp::MoveBy: {
             const Vec3& d = r.change;
-            if (!r.turned && object.worldRotation() == r.from) {
+            if (!r.turned && worldAngles(object) == r.from) {
                 path = r.axisX * (d.x * e) + r.axisY * (d.y * e) + Vec3{0, 0, d.z * e};
             } else {
                 // Once the object turns, each step goes along the axes it has then.
@@ -555,14 +570,18 @@ void TweenSystem::apply(Record& r, SceneObject& object, float e) {
     const Vec3 value = r.base + path;
     r.path = path;
     r.applied = e;
+    // What the object reads back is what the next step compares with. Scale, rotation and a
+    // root's position keep the value exactly; a child's position goes through its parents and
+    // may come back rounded.
+    r.written = value;
     switch (s.op) {
         case TweenOp::ScaleBy: object.setLocalScale(value); break;
         case TweenOp::RotateBy: object.setRotation(value); break;
-        default: object.setPosition(value); break;
+        default:
+            setWorldPosition(object, value);
+            if (object.parent()) r.written = object.position();
+            break;
     }
-    // The object may round the value it was given (a child's position goes through its
-    // parents); what it reads back is what the next step compares with.
-    r.written = channel(s.op, object);
 }
 
 float TweenSystem::shakeNoise() {
