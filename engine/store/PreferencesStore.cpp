@@ -60,39 +60,91 @@ std::string writeAll(int fd, std::string_view text) {
     return {};
 }
 
-/// Parses a store's text into `out`; returns why it is unusable, empty when it is fine.
-std::string parseStore(const std::string& text, std::map<std::string, int32_t, std::less<>>& out) {
-    Json document;
-    try {
-        document = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+std::string quotedKey(const std::string& key) { return "'" + key + "'"; }
+
+/// Reads a store's text as it is parsed, refusing it at the first thing that the store would
+/// never have written: anything but one object of keys and whole numbers.
+class StoreReader final : public nlohmann::json_sax<Json> {
+public:
+    explicit StoreReader(PreferenceValues& values) : values_(values) {}
+
+    /// Why the text is not a store; empty while it still is one.
+    const std::string& problem() const { return problem_; }
+
+    bool null() override { return notANumber("null"); }
+    bool boolean(bool) override { return notANumber("true or false"); }
+    bool string(string_t&) override { return notANumber("a text"); }
+    bool binary(binary_t&) override { return notANumber("binary data"); }
+
+    // The lexer reads a number with a minus sign as signed and one without as unsigned, so a
+    // signed zero was written "-0".
+    bool number_integer(number_integer_t value) override {
+        if (!atValue()) return false;
+        if (value == 0) return refuse("the value of " + quotedKey(key_) + " is written -0, not 0");
+        if (value < std::numeric_limits<int32_t>::min()) return doesNotFit();
+        return keep(static_cast<int32_t>(value));
+    }
+    bool number_unsigned(number_unsigned_t value) override {
+        if (!atValue()) return false;
+        if (value > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return doesNotFit();
+        return keep(static_cast<int32_t>(value));
+    }
+    // Whole numbers too long for 64 bits arrive here as well, written without a point or an
+    // exponent.
+    bool number_float(number_float_t, const string_t& written) override {
+        if (!atValue()) return false;
+        if (written.find_first_of(".eE") == string_t::npos) return doesNotFit();
+        return refuse("the value of " + quotedKey(key_) + " is written " + written +
+                      ", not as a whole number without a point or an exponent");
+    }
+
+    bool start_object(std::size_t) override {
+        if (depth_ == 0) return ++depth_, true;
+        return notANumber("an object");
+    }
+    bool key(string_t& key) override {
+        if (values_.count(key)) return refuse("the key " + quotedKey(key) + " appears twice");
+        key_ = key;
+        return true;
+    }
+    bool end_object() override { return --depth_, true; }
+    bool start_array(std::size_t) override { return notANumber("a list"); }
+    bool end_array() override { return true; }
+
+    bool parse_error(std::size_t, const std::string& token, const Json::exception& e) override {
+        // A number beyond even a double's range ("1e400") stops the parser itself.
+        if (e.id == 406) return doesNotFit(token);
         // Drop the library's "[json.exception.parse_error.101] " tag, keep the position.
         std::string message = e.what();
         if (auto end = message.find("] "); message.rfind('[', 0) == 0 && end != std::string::npos)
             message.erase(0, end + 2);
-        return "not valid JSON: " + message;
+        return refuse("not valid JSON: " + message);
     }
-    if (!document.is_object()) return "the top level is not a JSON object";
 
-    std::map<std::string, int32_t, std::less<>> values;
-    constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
-    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
-    for (const auto& [key, value] : document.items()) {
-        if (value.is_number_unsigned()) {
-            if (value.get<uint64_t>() > static_cast<uint64_t>(kMax))
-                return "the value of '" + key + "' does not fit in 32 bits";
-        } else if (value.is_number_integer()) {
-            int64_t number = value.get<int64_t>();
-            if (number < kMin || number > kMax)
-                return "the value of '" + key + "' does not fit in 32 bits";
-        } else {
-            return "the value of '" + key + "' is not a whole number";
-        }
-        values.emplace(key, static_cast<int32_t>(value.get<int64_t>()));
+private:
+    /// False, with the reason, when a value turns up outside the top-level object.
+    bool atValue() { return depth_ == 1 || refuse("the top level is not a JSON object"); }
+    bool notANumber(const std::string& found) {
+        return atValue() && refuse("the value of " + quotedKey(key_) + " is " + found + ", not a whole number");
     }
-    out = std::move(values);
-    return {};
-}
+    bool doesNotFit(const std::string& written = {}) {
+        return atValue() && refuse("the value of " + quotedKey(key_) + (written.empty() ? "" : " (" + written + ")") +
+                      " does not fit in 32 bits");
+    }
+    bool keep(int32_t value) {
+        values_.emplace(key_, value);
+        return true;
+    }
+    bool refuse(std::string why) {
+        if (problem_.empty()) problem_ = std::move(why);
+        return false;
+    }
+
+    PreferenceValues& values_;
+    std::string key_;
+    int depth_ = 0;
+    std::string problem_;
+};
 
 /// "<file>.bad", or "<file>.bad.N" with the first N not yet taken, so that an earlier broken
 /// store kept aside is never replaced.
@@ -108,6 +160,24 @@ fs::path setAsideName(const fs::path& file) {
 }
 
 }  // namespace
+
+std::string readPreferences(std::string_view text, PreferenceValues& out) {
+    PreferenceValues values;
+    StoreReader reader(values);
+    const bool read = Json::sax_parse(text, &reader, Json::input_format_t::json, true);
+    if (!read || !reader.problem().empty())
+        return reader.problem().empty() ? "not valid JSON" : reader.problem();
+    out = std::move(values);
+    return {};
+}
+
+std::string preferencesText(const PreferenceValues& values) {
+    Json document = Json::object();
+    for (const auto& [key, value] : values) document[key] = value;
+    // Keys that are not valid UTF-8 cannot be written as JSON text; their bad bytes are
+    // saved as U+FFFD.
+    return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
 
 PreferencesStore::PreferencesStore(fs::path file, LogSink log)
     : file_(std::move(file)), log_(std::move(log)) {
@@ -140,7 +210,7 @@ void PreferencesStore::load() {
 
     std::string text;
     std::string problem = readWholeFile(file_, text);
-    if (problem.empty()) problem = parseStore(text, values_);
+    if (problem.empty()) problem = readPreferences(text, values_);
     if (problem.empty()) return;
 
     values_.clear();
@@ -163,11 +233,7 @@ std::string PreferencesStore::save() const {
     fs::create_directories(folder, ec);
     if (ec) return "cannot create folder " + folder.string() + ": " + ec.message();
 
-    Json document = Json::object();
-    for (const auto& [key, value] : values_) document[key] = value;
-    // Keys that are not valid UTF-8 cannot be written as JSON text; their bad bytes are
-    // saved as U+FFFD.
-    const std::string text = document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    const std::string text = preferencesText(values_);
 
     std::string tempName = (folder / (tempPrefix(file_) + "XXXXXX")).string();
     int fd = ::mkostemp(tempName.data(), O_CLOEXEC);

@@ -238,8 +238,92 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenStore{"TrailingGarbage", "{\"TopScore\": 1} x"},
                       BrokenStore{"EmbeddedNul", std::string("{\"TopScore\": 1\0}", 16)},
                       BrokenStore{"Empty", ""},
-                      BrokenStore{"OnlyWhitespace", " \n\t\n"}),
+                      BrokenStore{"OnlyWhitespace", " \n\t\n"},
+                      BrokenStore{"BeyondDouble", "{\"TopScore\": 1e400}"},
+                      BrokenStore{"BeyondDoubleNegative", "{\"TopScore\": -1e400}"},
+                      BrokenStore{"NegativeZero", "{\"TopScore\": -0}"},
+                      BrokenStore{"WholeWithAPoint", "{\"TopScore\": 1.0}"},
+                      BrokenStore{"NestedList", "{\"TopScore\": [1]}"},
+                      BrokenStore{"DuplicateKey", "{\"TopScore\": 1, \"Coins\": 2, \"TopScore\": 3}"},
+                      BrokenStore{"TwoObjects", "{\"TopScore\": 1}{\"Coins\": 2}"},
+                      BrokenStore{"Binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18)}),
     [](const ::testing::TestParamInfo<BrokenStore>& info) { return std::string(info.param.name); });
+
+TEST_F(PreferencesStoreTest, AStoreCutShortAnywhereIsKeptAside) {
+    const std::string whole = "{\n  \"Coins\": -40,\n  \"MusicOn\": 1,\n  \"TopScore\": 2147483647\n}\n";
+    // Every cut before the closing brace leaves a store that cannot be read.
+    for (size_t length = 0; length < whole.rfind('}'); ++length) {
+        SCOPED_TRACE("cut after " + std::to_string(length) + " bytes");
+        writeBytes(file, whole.substr(0, length));
+        log.clear();
+        PreferencesStore store(file, sink());
+        EXPECT_TRUE(store.entries().empty());
+        EXPECT_EQ(log.size(), 1u);
+        EXPECT_FALSE(fs::exists(file));
+        for (const auto& entry : fs::directory_iterator(dir)) fs::remove(entry.path());
+    }
+}
+
+// --- What counts as a store ------------------------------------------------------------------
+
+struct StoreText {
+    const char* text;
+    /// A piece of the reason for refusing it; null when the text is a store.
+    const char* refusedFor;
+};
+
+TEST(ReadPreferences, TakesWhatTheStoreWritesAndRefusesAnythingElseSayingWhy) {
+    const StoreText cases[] = {
+        {"{}", nullptr},
+        {"\xEF\xBB\xBF{\"TopScore\": 1}", nullptr},  // a byte order mark from an editor
+        {" {\"Low\":-2147483648,\"High\" :\t2147483647 } \n", nullptr},
+        {"{\"\": 0, \"T\\u00e9\\\"x\": -1}", nullptr},
+        {"{\"TopScore\": 1e400}", "'TopScore' (1e400) does not fit in 32 bits"},
+        {"{\"TopScore\": 2147483648}", "'TopScore' does not fit in 32 bits"},
+        {"{\"TopScore\": -2147483649}", "'TopScore' does not fit in 32 bits"},
+        {"{\"TopScore\": 99999999999999999999999}", "'TopScore' does not fit in 32 bits"},
+        {"{\"TopScore\": -0}", "'TopScore' is written -0"},
+        {"{\"TopScore\": 1.0}", "'TopScore' is written 1.0"},
+        {"{\"TopScore\": 1E2}", "'TopScore' is written 1E2"},
+        {"{\"TopScore\": -0.0}", "'TopScore' is written -0.0"},
+        {"{\"MusicOn\": true}", "'MusicOn' is true or false"},
+        {"{\"MusicOn\": null}", "'MusicOn' is null"},
+        {"{\"MusicOn\": \"1\"}", "'MusicOn' is a text"},
+        {"{\"MusicOn\": {\"on\": 1}}", "'MusicOn' is an object"},
+        {"{\"MusicOn\": [1]}", "'MusicOn' is a list"},
+        {"{\"A\": 1, \"A\": 1}", "'A' appears twice"},
+        {"[]", "the top level is not a JSON object"},
+        {"7", "the top level is not a JSON object"},
+        {"1e400", "the top level is not a JSON object"},
+        {"{\"A\": 1} 2", "not valid JSON"},
+        {"{\"A\": 01}", "not valid JSON"},
+        {"{\"A\": +1}", "not valid JSON"},
+        {"{\"A\": 1,}", "not valid JSON"},
+        {"{\"\xff\": 1}", "not valid JSON"},
+        {"", "not valid JSON"},
+    };
+    for (const StoreText& c : cases) {
+        SCOPED_TRACE(c.text);
+        PreferenceValues values{{"Untouched", 9}};
+        const std::string problem = readPreferences(c.text, values);
+        if (!c.refusedFor) {
+            EXPECT_EQ(problem, "");
+            EXPECT_FALSE(values.count("Untouched"));
+        } else {
+            EXPECT_NE(problem.find(c.refusedFor), std::string::npos) << problem;
+            EXPECT_EQ(values, (PreferenceValues{{"Untouched", 9}}));
+        }
+    }
+}
+
+TEST(ReadPreferences, ReadsBackWhatItWrites) {
+    const PreferenceValues values{{"", 0},           {"Low", kMin},   {"High", kMax},
+                                  {"Quote\"Back\\", 1}, {"Tab\tNul" + std::string(1, '\0'), -1},
+                                  {"Caf\xC3\xA9", 2}};
+    PreferenceValues read;
+    EXPECT_EQ(readPreferences(preferencesText(values), read), "");
+    EXPECT_EQ(read, values);
+}
 
 TEST_F(PreferencesStoreTest, AnEarlierBrokenStoreKeptAsideIsNeverReplaced) {
     writeBytes(file, "first broken");
