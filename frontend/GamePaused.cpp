@@ -19,6 +19,7 @@ void GamePaused::start() {
 }
 
 void GamePaused::frame() {
+    if (leaving) return;
     const Keyboard& keys = engine().keyboard();
     if ((keys.held("escape") || keys.held("e")) && !pause) {
         pause = true;
@@ -28,6 +29,7 @@ void GamePaused::frame() {
 }
 
 void GamePaused::ButtonPressed() {
+    if (leaving) return;
     playButtonSound();
     pause = !pause;
     checkPauseStatus();
@@ -41,6 +43,7 @@ void GamePaused::checkPauseStatus() {
 }
 
 void GamePaused::ExitPressed() {
+    leaving = true;
     pause = false;
     engine().setTimeScale(1);
     playButtonSound();

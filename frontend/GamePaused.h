@@ -22,7 +22,9 @@ public:
     /// The pause button: toggles running and paused, with a sound. It also ends a stop that
     /// the back key began, leaving the leave dialog open.
     void ButtonPressed();
-    /// The leave button: time runs again before the title scene loads.
+    /// The leave button: time runs again before the title scene loads. From then on the stage
+    /// is on its way out and neither the back key nor the pause button stops time again, so
+    /// the title starts running whatever else happens in the frame of the press.
     void ExitPressed();
     /// The stay button: closes the leave dialog and resumes.
     void NotExitPressed();
@@ -33,6 +35,7 @@ private:
     void playButtonSound();
 
     bool pause = false;
+    bool leaving = false;  // set by ExitPressed for the rest of the stage
 };
 
 }  // namespace hop
