@@ -36,9 +36,9 @@ private:
             case K::KeyDown:
             case K::KeyUp:
             case K::KeyTap: keys_.apply(e); break;
-            case K::Press: pointer_.queue({P::PressNamed, 0, {}, e.name}); break;
-            case K::Release: pointer_.queue({P::ReleaseNamed, 0, {}, e.name}); break;
-            case K::Click: pointer_.queue({P::ClickNamed, 0, {}, e.name}); break;
+            case K::Press: pointer_.queue({P::PressNamed, 0, {}, e.name, e.line}); break;
+            case K::Release: pointer_.queue({P::ReleaseNamed, 0, {}, e.name, e.line}); break;
+            case K::Click: pointer_.queue({P::ClickNamed, 0, {}, e.name, e.line}); break;
             case K::TouchDown: pointer_.queue({P::Down, e.touchId, {e.x, e.y}, {}}); break;
             case K::TouchUp: pointer_.queue({P::Up, e.touchId, {e.x, e.y}, {}}); break;
             case K::FocusLost: focused_ = false; break;
@@ -157,7 +157,12 @@ int runHeadless(const CommandLine& c, std::ostream& out, std::ostream& err) {
         clock += c.dt;
         player.applyUpTo(clock);
         if (!player.focused()) continue;
-        world.runFrame(static_cast<float>(c.dt));
+        try {
+            world.runFrame(static_cast<float>(c.dt));
+        } catch (const ScriptedPressError& e) {
+            err << "hopshot: " << InputScriptError(c.inputFile, e.line, e.reason).what() << '\n';
+            return 2;
+        }
         if (!screenshots.takeDue(world.time().unscaledNow, err)) return 2;
     }
     if (!screenshots.takeRest(err)) return 2;

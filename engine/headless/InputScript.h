@@ -29,6 +29,10 @@ namespace hop {
 /// the platform's lower-case names ("space", "a", "f11", ...): letters a-z, digits and '_'. A
 /// scripted key presses what that key on a desktop keyboard presses (ScriptedKeys below), so
 /// `key up` and `key w` press what the Up arrow and W press.
+///
+/// A press or click names an object that must be active at that moment and have a button or
+/// switch; otherwise the run ends at that line as if the line were malformed (PointerInput's
+/// ScriptedPressError). A name that is not in the scene at all only writes a log line.
 struct InputEvent {
     enum class Kind {
         KeyDown, KeyUp, KeyTap, Press, Release, Click, TouchDown, TouchUp, FocusLost, FocusGained

@@ -10,6 +10,11 @@
 
 namespace hop {
 
+ScriptedPressError::ScriptedPressError(int line, std::string reason)
+    : std::runtime_error(line > 0 ? "line " + std::to_string(line) + ": " + reason : reason),
+      line(line),
+      reason(std::move(reason)) {}
+
 namespace {
 // Named presses use a touch id no real finger gets.
 constexpr int kScriptedPointer = -1;
@@ -152,20 +157,34 @@ void PointerInput::onInput(World& world) {
             case Event::Kind::Up: up(world, e.id, e.at); break;
             case Event::Kind::PressNamed:
             case Event::Kind::ReleaseNamed:
-            case Event::Kind::ClickNamed: {
-                SceneObject* target = world.findByName(e.name);
-                const UiRect* rect = target ? target->get<UiRect>() : nullptr;
-                if (!target || !rect || !(target->get<Button>() || target->get<Slider>())) {
-                    world.log().write("Input script: no button named '" + e.name + "'");
-                    break;
-                }
-                const Vec2 centre = layout.place(*rect).centre();
-                if (e.kind != Event::Kind::ReleaseNamed) down(world, kScriptedPointer, centre);
-                if (e.kind != Event::Kind::PressNamed) up(world, kScriptedPointer, centre);
-                break;
-            }
+            case Event::Kind::ClickNamed: named(world, e); break;
         }
     }
+}
+
+void PointerInput::named(World& world, const Event& e) {
+    SceneObject* target = world.findByName(e.name);
+    const bool control = target && target->get<UiRect>() && (target->get<Button>() || target->get<Slider>());
+    // A name that is nowhere in the scene presses nothing, and the log says so; letting go
+    // needs nothing under the finger, as it ends whatever the scripted pointer holds.
+    if (!control && (!target || e.kind == Event::Kind::ReleaseNamed)) {
+        world.log().write("Input script: no button named '" + e.name + "'");
+        return;
+    }
+    if (e.kind == Event::Kind::ReleaseNamed) {
+        up(world, kScriptedPointer, {});
+        return;
+    }
+
+    // A hidden button may still have a place on the screen, with something else drawn there
+    // that the press would reach instead. A button that is showing is pressed through the
+    // touch path, so whatever lies over its centre takes the press, as it would a finger's.
+    const std::string what = std::string(e.kind == Event::Kind::ClickNamed ? "click" : "press") + " '" + e.name + "': ";
+    if (!control) throw ScriptedPressError(e.line, what + "the object has no button or switch");
+    if (!target->activeInHierarchy()) throw ScriptedPressError(e.line, what + "the object is not active");
+    const Vec2 centre = layout.place(*target->get<UiRect>()).centre();
+    down(world, kScriptedPointer, centre);
+    if (e.kind == Event::Kind::ClickNamed) up(world, kScriptedPointer, centre);
 }
 
 void PointerInput::onObjectRemoved(SceneObject& object) {

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,15 @@ struct Letterbox {
     Vec2 toOutput(Vec2 logical) const;
 };
 
+/// A scripted press or click of an object that is not active or has no button or switch.
+/// Thrown from the input phase, since carrying on would press whatever is drawn at its place,
+/// or nothing at all.
+struct ScriptedPressError : std::runtime_error {
+    ScriptedPressError(int line, std::string reason);
+    int line;            // the input script's line, 0 when the press did not come from one
+    std::string reason;  // what() without the line
+};
+
 class PointerInput final : public WorldSystem {
 public:
     struct Event {
@@ -65,6 +75,7 @@ public:
         int id = 0;
         Vec2 at{};
         std::string name;
+        int line = 0;  // the input script line of a named event, for its error
     };
 
     /// Queues an event; queued events run in the next frame's input phase, in order.
@@ -79,6 +90,7 @@ private:
     void move(int id, Vec2 at);
     void up(World& world, int id, Vec2 at);
     SceneObject* topmostAt(World& world, Vec2 at) const;
+    void named(World& world, const Event& event);
 
     std::vector<Event> pending_;
     struct Held {
