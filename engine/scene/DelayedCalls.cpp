@@ -89,6 +89,28 @@ void DelayedCalls::takeFromHeap() {
     }
 }
 
+void DelayedCalls::dropCallsOfGone(bool all) {
+    if (!all && later_.size() < std::max<size_t>(64, 2 * laterAfterDropping_)) return;
+    auto gone = [](const Call& call) {
+        const SceneObject* owner = call.owner.get();
+        return !owner || owner->isDestroyed();
+    };
+    const size_t before = later_.size();
+    std::erase_if(later_, gone);
+    std::make_heap(later_.begin(), later_.end(), std::greater<>{});
+    pending_ -= before - later_.size();
+    laterAfterDropping_ = later_.size();
+    if (!all || inWheel_ == 0) return;
+    for (Slot& slot : slots_) {
+        if (slot.count == 0) continue;
+        Call* const first = slot.calls.get();
+        const size_t kept = static_cast<size_t>(std::remove_if(first, first + slot.count, gone) - first);
+        inWheel_ -= slot.count - kept;
+        pending_ -= slot.count - kept;
+        slot.count = static_cast<uint32_t>(kept);
+    }
+}
+
 void DelayedCalls::runDue() {
     // Calls scheduled from here on have later sequence numbers and wait for the next time.
     const uint64_t limit = nextSequence_;

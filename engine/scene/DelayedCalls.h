@@ -49,6 +49,13 @@ public:
     /// Calls waiting to run, counting those of objects gone that have not fallen due yet.
     size_t pending() const { return pending_; }
 
+    /// Objects were removed. A call of an object gone never runs, but one due far ahead would
+    /// wait in the heap for nothing until then (a turtle that never dives waits 100000 s): with
+    /// `all` (a new scene) every such call goes at once, from the wheel too; otherwise those in
+    /// the heap go once it has doubled since they last went, so a scene that destroys objects
+    /// all the time pays little for it, and the wheel's run off within its 8 s.
+    void dropCallsOfGone(bool all);
+
 private:
     /// One waiting call: a fixed-size record, its arguments inline, one cache line.
     struct alignas(64) Call {
@@ -93,6 +100,7 @@ private:
     int64_t cursor_ = 0;       // the tick of the slot that runs next
     size_t inWheel_ = 0;
     size_t pending_ = 0;
+    size_t laterAfterDropping_ = 0;  // how many waited in the heap after the gone ones last went
     double now_ = 0;
     uint64_t nextSequence_ = 1;
 };

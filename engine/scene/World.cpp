@@ -234,6 +234,7 @@ void World::replaceScene(const std::string& name) {
     for (const auto& o : objects_)
         if (!isSurvivor(*o)) o->destroyed_ = true;
     removeMarked();
+    calls_.dropCallsOfGone(true);
 
     sceneName_ = name;
     time_.sinceSceneLoad = 0;
@@ -325,6 +326,7 @@ void World::removeMarked() {
     phases_.forgetDestroyed();
     std::erase_if(timedDestroys_, [](const TimedDestroy& d) { return !d.object || d.object->destroyed_; });
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; });
+    calls_.dropCallsOfGone(false);
 }
 
 void World::reportContact(SceneObject& a, SceneObject& b, ContactKind kind) {
