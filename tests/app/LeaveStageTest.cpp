@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sstream>
 #include <string>
 
 namespace hop::test {
@@ -47,10 +46,9 @@ TEST(LeaveStage, TheTitleStartsWithTimeRunningWhateverElseHappensInTheFrameOfThe
         EXPECT_EQ(state["scene"], "Title");
         EXPECT_EQ(state["timeScale"], 1.0);
         EXPECT_NEAR(state["time"].get<double>(), 6.0, 0.05);
-        std::istringstream lines(readFile(trace));
         Json lastScale;
-        for (std::string line; std::getline(lines, line);)
-            if (Json e = Json::parse(line); e["ev"] == "timescale") lastScale = e;
+        for (const Json& e : readTrace(trace))
+            if (e["ev"] == "timescale") lastScale = e;
         EXPECT_EQ(lastScale["value"], 1.0);
 
         // The menu buttons came in from the sides and rest in their places.

@@ -5,7 +5,7 @@
 // both in the first half hour and in the second, the objects, tweens and delayed calls of the
 // second half stay within a little of the first half's peaks.
 
-#include "tests/support/TestSupport.h"
+#include "tests/support/SceneFixture.h"
 
 #include "platform/Components.h"
 #include "platform/SceneObject.h"
@@ -106,14 +106,10 @@ private:
 class Soak : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Soak, AnHourOfRandomPlayKeepsObjectsTweensAndDelayedCallsBounded) {
-    TempFolder data;
-    SessionOptions options;
-    options.dataDir = data.path();
-    options.world.seed = 20240601;
-    options.world.echoLog = false;
-    Session session(options);
-    World& world = *session.world;
-    world.start(GetParam());
+    SceneFixture game({.seed = 20240601, .shippedContent = true});
+    Session& session = game.session();
+    session.setTrace(nullptr);  // an hour of trace would only fill memory
+    World& world = game.start(GetParam());
     RandomPlayer player(session, 7);
 
     // Peaks by scene, over the first and the second half hour after the warm-up.
