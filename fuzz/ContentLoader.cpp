@@ -10,8 +10,6 @@
 #include <nlohmann/json.hpp>
 #include <stdlib.h>
 
-#include <cfloat>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -24,42 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
-
-/// Finds what the loader does not refuse by itself yet, so the fuzzer can look past it: a
-/// number beyond a 32-bit float's range (or a double's), and objects nested deeper than any
-/// real scene. Set HOPSHOT_FUZZ_ALL=1 to fuzz those too.
-class KnownGaps final : public nlohmann::json_sax<Json> {
-public:
-    static constexpr int kDeepest = 200;
-    bool found = false;
-
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t value, const string_t&) override {
-        return !(found = std::fabs(value) > FLT_MAX);
-    }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return !(found = ++depth_ > kDeepest); }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return --depth_, true; }
-    bool start_array(std::size_t) override { return !(found = ++depth_ > kDeepest); }
-    bool end_array() override { return --depth_, true; }
-    bool parse_error(std::size_t, const std::string&, const Json::exception& e) override {
-        found = e.id == 406;  // a number beyond a double's range
-        return false;
-    }
-
-private:
-    int depth_ = 0;
-};
-
-bool fuzzEverything() {
-    const char* all = std::getenv("HOPSHOT_FUZZ_ALL");
-    return all && std::string_view(all) == "1";
-}
 
 /// The name the file declares for itself ("scene" or "template"), when it is one a file can
 /// carry; the loader wants the two to match.
@@ -121,11 +83,6 @@ struct Loader {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Loader loader;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    if (!fuzzEverything()) {
-        KnownGaps gaps;
-        Json::sax_parse(bytes, &gaps, Json::input_format_t::json, false);
-        if (gaps.found) return -1;  // keep it out of the corpus
-    }
     loader.load(bytes);
     return 0;
 }

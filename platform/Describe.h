@@ -44,6 +44,10 @@ public:
     virtual SceneObject* findObject(std::string_view name) = 0;
 };
 
+/// How the loader marks, as a text, a number too large for any type: the mark, then the number
+/// as written.
+inline constexpr std::string_view kNumberOverflowMark = "\x01number out of range: ";
+
 /// A setting's value that does not fit its type or names nothing; the loader adds the file,
 /// object and key.
 struct SettingError : std::runtime_error {

@@ -13,10 +13,22 @@
 namespace hop {
 
 namespace {
+// A number too large for any type reaches the settings as a marked text (see readJson), so
+// the message can name the object and the key it stands at.
+void refuseOverflow(const Json& j) {
+    if (j.is_string() && j.get_ref<const std::string&>().starts_with(kNumberOverflowMark))
+        throw SettingError("the number " + j.get_ref<const std::string&>().substr(kNumberOverflowMark.size()) +
+                           " is out of range");
+}
+
 float number(const Json& j, const char* what) {
+    refuseOverflow(j);
     if (!j.is_number()) throw SettingError(std::string("expected ") + what);
     const double v = j.get<double>();
     if (!std::isfinite(v)) throw SettingError(std::string("expected a finite ") + what);
+    // Settings are 32-bit floats: a number beyond their range would turn into infinity.
+    if (!std::isfinite(static_cast<float>(v)))
+        throw SettingError(std::string("expected ") + what + " within a 32-bit float's range");
     return static_cast<float>(v);
 }
 
@@ -49,6 +61,7 @@ void loadValue(bool& out, const Json& j, LoadContext&) {
 }
 
 void loadValue(int32_t& out, const Json& j, LoadContext&) {
+    refuseOverflow(j);
     if (!j.is_number_integer()) throw SettingError("expected a whole number");
     const auto v = j.get<int64_t>();
     if (j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max()))

@@ -121,14 +121,44 @@ std::optional<fs::path> Content::soundFile(std::string_view name) const {
     return it->second;
 }
 
+namespace {
+// Replaces each occurrence of the number `literal` that stands as a value (not inside a text)
+// with a marked text. Returns false when none was found.
+bool markOverflow(std::string& text, const std::string& literal) {
+    auto delimits = [](char c) { return c == ',' || c == ':' || c == '[' || c == ']' || c == '{' || c == '}' ||
+                                        c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    bool found = false;
+    for (size_t at = text.find(literal); at != std::string::npos; at = text.find(literal, at + 1)) {
+        const bool before = at == 0 || delimits(text[at - 1]);
+        const bool after = at + literal.size() == text.size() || delimits(text[at + literal.size()]);
+        if (!before || !after) continue;
+        const std::string marked = "\"\\u0001number out of range: " + literal + "\"";
+        text.replace(at, literal.size(), marked);
+        at += marked.size() - 1;
+        found = true;
+    }
+    return found;
+}
+}  // namespace
+
 Json Content::readJson(const fs::path& file) const {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw LoadError(file.generic_string() + ": cannot be read");
     std::stringstream buffer;
     buffer << in.rdbuf();
-    const std::string text = buffer.str();
-    try {
+    std::string text = buffer.str();
+    // A number beyond a double's range stops the JSON parser. Such a number is replaced by a
+    // marked text and the file read again, so the setting it stands at can be named when the
+    // settings are read (a key outside the settings then fails as any text would).
+    for (int attempt = 0;; ++attempt) try {
         return Json::parse(text);
+    } catch (const Json::out_of_range& e) {
+        const std::string what = e.what();
+        const size_t open = what.find('\''), close = what.rfind('\'');
+        if (e.id != 406 || open == std::string::npos || close <= open + 1 || attempt >= 100)
+            throw LoadError(file.generic_string() + ": broken JSON: " + what);
+        if (!markOverflow(text, what.substr(open + 1, close - open - 1)))
+            throw LoadError(file.generic_string() + ": broken JSON: " + what);
     } catch (const Json::parse_error& e) {
         const size_t upTo = std::min<size_t>(e.byte, text.size());
         const long line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(upTo), '\n');

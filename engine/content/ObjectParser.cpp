@@ -3,6 +3,7 @@
 #include "engine/content/JsonText.h"
 #include "platform/Registry.h"
 
+#include <cmath>
 #include <algorithm>
 #include <set>
 
@@ -158,12 +159,18 @@ void ObjectParser::readChildren(Reading& o) {
     const Json& list = o.j["children"];
     if (!list.is_array()) throw fail(o.label, "children", "expected a list");
     if (list.empty()) noteRestated(o, "children", o.place.pointer + "/children");
+    // Reading children calls this again for each level: a limit far beyond any real scene
+    // keeps a file nested without end from running the stack out.
+    if (!list.empty() && depth_ >= kMaxNesting)
+        throw fail(o.label, "children", "objects nest deeper than " + std::to_string(kMaxNesting) + " levels");
     const std::string path = o.path();
+    ++depth_;
     for (size_t i = 0; i < list.size(); ++i) {
         const ObjectPlace place{o.label + "/children[" + std::to_string(i) + "]",
                                 o.place.pointer + "/children/" + std::to_string(i), path};
         o.blueprint.children.push_back(parse(list[i], place));
     }
+    --depth_;
 }
 
 template <class V, class Read>
@@ -182,8 +189,12 @@ std::vector<float> ObjectParser::numberList(const Reading& o, const std::string&
                                      std::to_string(maxCount) + " numbers");
     std::vector<float> out;
     for (const Json& n : v) {
+        if (n.is_string() && n.get_ref<const std::string&>().starts_with(kNumberOverflowMark))
+            throw fail(o.label, key, "the number " + n.get<std::string>().substr(kNumberOverflowMark.size()) + " is out of range");
         if (!n.is_number()) throw fail(o.label, key, "expected numbers, found " + describeJsonType(n));
-        out.push_back(n.get<float>());
+        const float value = n.get<float>();
+        if (!std::isfinite(value)) throw fail(o.label, key, "expected numbers within a 32-bit float's range");
+        out.push_back(value);
     }
     return out;
 }

@@ -26,6 +26,9 @@ struct ObjectPlace {
     std::string parentPath;  // "Parent/Child" path of the parent object; empty for a root
 };
 
+/// How deep objects may nest in a scene or template file.
+inline constexpr int kMaxNesting = 200;
+
 class ObjectParser {
 public:
     ObjectParser(Content& content, FileReading& reading) : content_(content), reading_(reading) {}
@@ -63,6 +66,7 @@ private:
 
     Content& content_;
     FileReading& reading_;
+    int depth_ = 0;  // how many parents the object being read has
 };
 
 /// `name` as one reference token of a JSON pointer.

@@ -139,9 +139,36 @@ std::vector<BadFile> contentCases() {
         sceneEdit("MissingOperation", R"("operation": "LoadNow")", R"("operation": "LoadLater")",
                   {"Fixture.json", "'Leaver'", "'Button.onPress'"}),
 
-        // Numbers beyond a 32-bit float's range or a double's, and objects nested past any real
-        // scene's depth, belong here too, refused with the file, the object and the key.
+        // Numbers beyond a 32-bit float's range or a double's, where a number or a whole
+        // number is read, and in a key that is no setting.
+        sceneEdit("FloatBeyondDouble", R"("height": 10)", R"("height": 1e400)",
+                  {"Fixture.json", "'Camera'", "'Camera.height'", "1e400"}),
+        sceneEdit("FloatBeyondDoubleNegative", R"("height": 10)", R"("height": -1e400)",
+                  {"Fixture.json", "'Camera'", "'Camera.height'", "out of range"}),
+        sceneEdit("FloatBeyondSingle", R"("height": 10)", R"("height": 1e39)",
+                  {"Fixture.json", "'Camera'", "'Camera.height'", "32-bit float"}),
+        sceneEdit("WholeNumberBeyondDouble", R"("positions": 2)", R"("positions": 1e400)",
+                  {"Fixture.json", "'Switch'", "'Slider.positions'", "out of range"}),
+        templateEdit("VectorBeyondDouble", R"("size": [1, 1])", R"("size": [1, 1e400])",
+                     {"Crate.json", "'Crate'", "'Collider.size'", "out of range"}),
+        sceneEdit("PositionBeyondSingle", R"("position": [1, 2])", R"("position": [1, 1e39])",
+                  {"Fixture.json", "'Crate'", "'position'"}),
+        sceneEdit("PositionBeyondDouble", R"("position": [1, 2])", R"("position": [1, 1e400])",
+                  {"Fixture.json", "'Crate'", "'position'"}),
     };
+    // Objects nested far past any real scene's depth: refused before the loader runs out of stack.
+    {
+        std::string nested, closing;
+        for (int i = 0; i < 20000; ++i) {
+            nested += R"({"name": "L)" + std::to_string(i) + R"(", "children": [)";
+            closing += "]}";
+        }
+        std::string deep = kScene;
+        const std::string last = R"({"name": "Pauser", )";
+        deep.replace(deep.find(last), last.size(), nested + R"({"name": "Leaf"})" + closing + ", " + last);
+        cases.push_back({"ObjectsNestedTwentyThousandDeep", kSceneFile, deep, Outcome::Refused,
+                         {"Fixture.json", "'L200'", "'children'", "nest deeper"}});
+    }
     // Cut short at several points, as a crash while saving would leave it.
     for (size_t cut : {size_t{1}, kScene.size() / 4, kScene.size() / 2, kScene.size() - 3})
         cases.push_back({"SceneCutAfter" + std::to_string(cut) + "Bytes", kSceneFile, kScene.substr(0, cut),
