@@ -85,6 +85,7 @@ void AlienAnimate::describe(Describe<AlienAnimate>& d) {
         .setting("Al_Img", &AlienAnimate::Al_Img)
         .setting("prf_AlnFre", &AlienAnimate::prf_AlnFre)
         .setting("isTitAln", &AlienAnimate::isTitAln)
+        .reactsToContactWith({"L_HorizReset", "R_HorizReset", "Bse", "Player"})
         .operation("chgSprit", &AlienAnimate::chgSprit)
         .operation("FstFreSetup", &AlienAnimate::FstFreSetup)
         .operation("FreNow", &AlienAnimate::FreNow);

@@ -36,7 +36,8 @@ void Aln_Fre::describe(Describe<Aln_Fre>& d) {
     d.name("Aln_Fre")
         .summary("An alien's shot: takes the cannon or a base piece, ends on the floor and the shield")
         .setting("explo_AlnFreHitGrd", &Aln_Fre::explo_AlnFreHitGrd)
-        .setting("explo_PlyrHit", &Aln_Fre::explo_PlyrHit);
+        .setting("explo_PlyrHit", &Aln_Fre::explo_PlyrHit)
+        .reactsToContactWith({"Player", "Floor", "Bse", "Sheld"});
 }
 
 }  // namespace hop

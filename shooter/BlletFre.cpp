@@ -152,7 +152,10 @@ void BlletFre::describe(Describe<BlletFre>& d) {
         .setting("Text_SW_MF", &BlletFre::Text_SW_MF)
         .setting("Text_SW_PB", &BlletFre::Text_SW_PB)
         .setting("Text_SW_QF", &BlletFre::Text_SW_QF)
-        .setting("Text_SW_UF", &BlletFre::Text_SW_UF);
+        .setting("Text_SW_UF", &BlletFre::Text_SW_UF)
+        .reactsToContactWith({"Alien0", "Alien1", "Alien2", "Bse", "UFO", "PtsBns10", "PtsBns25", "PtsBns50",
+                              "PtsBns75", "PtsBns100", "SW_SH", "SW_MF", "SW_PB", "SW_QF", "SW_UF", "T_Bnd", "L_Bnd",
+                              "R_Bnd", "AlnFre"});
 }
 
 }  // namespace hop
