@@ -52,36 +52,19 @@ void Inv_AppManager::frame() {
     }
 }
 
-// The icons show the lives besides the cannon in play. A count outside 0 to 4 (a stage
-// entered after a game over loses cannons below 0) changes nothing.
+// The icons show the lives besides the cannon in play, filled from Lfe_0. No lives left ends
+// the game; a count outside 0 to 4 (a stage entered after a game over loses cannons below 0)
+// changes nothing.
 void Inv_AppManager::ChekLfe() {
-    switch (STA_lfeCnt) {
-        case 4:
-            switchObject(Lfe_0, true);
-            switchObject(Lfe_1, true);
-            switchObject(Lfe_2, true);
-            break;
-        case 3:
-            switchObject(Lfe_0, true);
-            switchObject(Lfe_1, true);
-            switchObject(Lfe_2, false);
-            break;
-        case 2:
-            switchObject(Lfe_0, true);
-            switchObject(Lfe_1, false);
-            switchObject(Lfe_2, false);
-            break;
-        case 1:
-            switchObject(Lfe_0, false);
-            switchObject(Lfe_1, false);
-            switchObject(Lfe_2, false);
-            break;
-        case 0:
-            gameOver();
-            break;
-        default:
-            break;
+    if (STA_lfeCnt == 0) {
+        gameOver();
+        return;
     }
+    if (STA_lfeCnt < 1 || STA_lfeCnt > 4) return;
+    const int32_t spare = STA_lfeCnt - 1;
+    switchObject(Lfe_0, spare >= 1);
+    switchObject(Lfe_1, spare >= 2);
+    switchObject(Lfe_2, spare >= 3);
 }
 
 // No scene is loaded: the game-over display's own buttons lead on. The best score was
