@@ -95,8 +95,7 @@ void Inv_AppManager::spawnCannonAt(const ObjectRef& marker) {
 
 void Inv_AppManager::LdNxtStgN() { engine().loadScene(nxtStgNme.name); }
 
-// The shooter shows no adverts; the hook stays so the stage's timeline reads like the
-// crossing game's.
+// The advert hook of the stage's timeline: the shooter shows no adverts, so it does nothing.
 void Inv_AppManager::ShowAnAd() {}
 
 void Inv_AppManager::describe(Describe<Inv_AppManager>& d) {
