@@ -7,6 +7,7 @@
 #include "platform/Components.h"
 #include "platform/Registry.h"
 #include "services/Registry.h"
+#include "shooter/Registry.h"
 
 #include <SDL.h>
 
@@ -18,6 +19,7 @@ void registerEverything(Registry& registry) {
     registerServices(registry);
     registerDemo(registry);
     registerCrossing(registry);
+    registerShooter(registry);
     registerFrontend(registry);
 }
 

@@ -1,18 +1,16 @@
 #include "crossing/AppManager.h"
 
-#include "crossing/SceneHelpers.h"
 #include "crossing/UI_TextManager.h"
 #include "platform/AppServices.h"
 #include "platform/Engine.h"
 #include "platform/Find.h"
+#include "platform/SceneHelpers.h"
 #include "platform/SceneObject.h"
 #include "services/LeaderboardIds.h"
 #include "services/MyInterstitAds.h"
 #include "services/Nw_Googldrbrd.h"
 
 namespace hop {
-
-using crossing::switchObject;
 
 void AppManager::start() {
     engine().app().setTargetFrameRate(600);
@@ -125,7 +123,7 @@ void AppManager::gameOver() {
 void AppManager::SpnFrog() {
     if (engine().findFirstByTag("Player")) return;
     isPlaying = true;
-    engine().create(tmpl_Froggy, crossing::positionOf(FroggySpnPos));
+    engine().create(tmpl_Froggy, positionOf(FroggySpnPos));
 }
 
 void AppManager::loadNxtStge() { engine().loadScene(nxtStgeString.name); }

@@ -1,7 +1,7 @@
 #include "crossing/AutoYposition.h"
 
-#include "crossing/SceneHelpers.h"
 #include "platform/Engine.h"
+#include "platform/SceneHelpers.h"
 #include "platform/SceneObject.h"
 #include "platform/Tween.h"
 
@@ -17,7 +17,7 @@ void AutoYposition::start() {
 void AutoYposition::FindLowerRef() {
     lowerReference = engine().findFirstByTag("BottomReference");
     upperReference = engine().findFirstByTag("TopReference");
-    ySeperation = (crossing::positionOf(upperReference).y - crossing::positionOf(lowerReference).y) / 12;
+    ySeperation = (positionOf(upperReference).y - positionOf(lowerReference).y) / 12;
     schedule(&AutoYposition::setUp, 0.1f);
 }
 

@@ -1,15 +1,15 @@
 #include "crossing/CrocControl.h"
 
-#include "crossing/SceneHelpers.h"
 #include "platform/Components.h"
 #include "platform/Engine.h"
+#include "platform/SceneHelpers.h"
 #include "platform/SceneObject.h"
 
 namespace hop {
 
 void CrocControl::start() {
     s_Rend = object().get<Sprite>();
-    crossing::switchObject(dieObject, false);
+    switchObject(dieObject, false);
     schedule(&CrocControl::DelayedStart, delay);
     if (s_Rend) s_Rend->show(sprite_Croc);
 }
@@ -22,7 +22,7 @@ void CrocControl::frame() {
         canDis = false;
         sprtimer = 0;
         if (s_Rend) s_Rend->show(sprite_CrocTeeth);
-        crossing::switchObject(dieObject, true);
+        switchObject(dieObject, true);
         schedule(&CrocControl::resetSpr, 5.0f);
     }
 }
@@ -30,7 +30,7 @@ void CrocControl::frame() {
 void CrocControl::resetSpr() {
     canDis = true;
     if (s_Rend) s_Rend->show(sprite_Croc);
-    crossing::switchObject(dieObject, false);
+    switchObject(dieObject, false);
 }
 
 void CrocControl::describe(Describe<CrocControl>& d) {

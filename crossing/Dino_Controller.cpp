@@ -1,10 +1,10 @@
 #include "crossing/Dino_Controller.h"
 
-#include "crossing/SceneHelpers.h"
 #include "platform/Components.h"
 #include "platform/Engine.h"
-#include "platform/SceneObject.h"
 #include "platform/Keyboard.h"
+#include "platform/SceneHelpers.h"
+#include "platform/SceneObject.h"
 #include "platform/Tween.h"
 
 namespace hop {
@@ -13,7 +13,7 @@ void Dino_Controller::start() {
     xScal = object().localScale().x;
     yScal = object().localScale().y;
     allowedToJump = true;
-    jumpAmt = (crossing::positionOf(jumpAmtReference).y - object().position().y) / 14;
+    jumpAmt = (positionOf(jumpAmtReference).y - object().position().y) / 14;
     rb = object().get<Body>();
 }
 

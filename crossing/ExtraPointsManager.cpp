@@ -1,10 +1,10 @@
 #include "crossing/ExtraPointsManager.h"
 
-#include "crossing/SceneHelpers.h"
 #include "platform/Engine.h"
 #include "platform/Find.h"
-#include "platform/SceneObject.h"
 #include "platform/Random.h"
+#include "platform/SceneHelpers.h"
+#include "platform/SceneObject.h"
 
 namespace hop {
 
@@ -25,7 +25,7 @@ void ExtraPointsManager::SpawnNow() {
     const TemplateRef* kinds[] = {&Tmpl_ExtraPoints10, &Tmpl_ExtraPoints20, &Tmpl_ExtraPoints30,
                                   &Tmpl_ExtraPoints40, &Tmpl_ExtraPoints50};
     thisObject = randomObject >= 0 && randomObject < 5 ? *kinds[randomObject] : TemplateRef{};
-    const Vec3 from = crossing::positionOf(spnPosition);
+    const Vec3 from = positionOf(spnPosition);
     thisBnsObject = engine().create(thisObject, {from.x, from.y, 88});
     Body* rb = findComponent<Body>(thisBnsObject);
 

@@ -2,12 +2,12 @@
 
 #include "crossing/AppManager.h"
 #include "crossing/CtrlButtons.h"
-#include "crossing/SceneHelpers.h"
 #include "crossing/UI_TextManager.h"
 #include "platform/Components.h"
 #include "platform/Engine.h"
-#include "platform/SceneObject.h"
 #include "platform/Keyboard.h"
+#include "platform/SceneHelpers.h"
+#include "platform/SceneObject.h"
 #include "platform/Tween.h"
 
 namespace hop {
@@ -21,18 +21,18 @@ void FroggyControl::start() {
 
     lowerReference = engine().findFirstByTag("BottomReference");
     upperReference = engine().findFirstByTag("TopReference");
-    const float bottomY = crossing::positionOf(lowerReference).y;
+    const float bottomY = positionOf(lowerReference).y;
     // Onto the bottom row at once, keeping the spawn marker's x.
     engine().tweens().moveTo(object(), {{"y", bottomY}, {"time", 0}, {"easetype", "easeInOutQuad"}});
     allowedToJump = false;
-    jumpAmt = (crossing::positionOf(upperReference).y - bottomY) / 12;
+    jumpAmt = (positionOf(upperReference).y - bottomY) / 12;
 
     rb = object().get<Body>();
     xScal = object().localScale().x;
     yScal = object().localScale().y;
     spriteRend = object().get<Sprite>();
     if (spriteRend) spriteRend->show(frogRestingSprite);
-    if (Collider* area = crossing::boxTriggerOf(object())) area->enabled = true;
+    if (Collider* area = boxTriggerOf(object())) area->enabled = true;
     schedule(&FroggyControl::allowJump, jmpTme);
 }
 
@@ -147,7 +147,7 @@ void FroggyControl::die(const TemplateRef& sound, const TemplateRef& animation, 
 void FroggyControl::reachTarget(SceneObject& target, bool& targetDone, bool textAtFront) {
     const Vec3 at = target.position();
     allowedToJump = false;  // no hop in the rest of this frame
-    if (Collider* area = crossing::boxTriggerOf(object())) area->enabled = false;
+    if (Collider* area = boxTriggerOf(object())) area->enabled = false;
     engine().create(Tmpl_SuccessFrog, at);
     AppManager::gotToTarget = true;
     targetDone = true;

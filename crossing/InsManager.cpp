@@ -1,10 +1,10 @@
 #include "crossing/InsManager.h"
 
 #include "crossing/AppManager.h"
-#include "crossing/SceneHelpers.h"
 #include "platform/Engine.h"
-#include "platform/SceneObject.h"
 #include "platform/Random.h"
+#include "platform/SceneHelpers.h"
+#include "platform/SceneObject.h"
 
 namespace hop {
 
@@ -29,7 +29,7 @@ void InsManager::spnFly() {
         const size_t index = static_cast<size_t>(randomTargetSelector);
         if (*done[index]) continue;
         thisTarget = *targets[index];
-        const Vec3 at = crossing::positionOf(thisTarget);
+        const Vec3 at = positionOf(thisTarget);
         engine().create(tmpl_Fly, at);
         engine().create(Expl_FlyAppear, at);
         targetSelected = true;

@@ -1,8 +1,8 @@
 #include "crossing/RiverObjects.h"
 
-#include "crossing/SceneHelpers.h"
 #include "platform/Components.h"
 #include "platform/Engine.h"
+#include "platform/SceneHelpers.h"
 #include "platform/SceneObject.h"
 #include "platform/Tween.h"
 

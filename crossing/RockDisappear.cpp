@@ -1,13 +1,13 @@
 #include "crossing/RockDisappear.h"
 
-#include "crossing/SceneHelpers.h"
 #include "platform/Engine.h"
+#include "platform/SceneHelpers.h"
 #include "platform/SceneObject.h"
 #include "platform/Tween.h"
 
 namespace hop {
 
-void RockDisappear::start() { crossing::switchObject(deathThing, false); }
+void RockDisappear::start() { switchObject(deathThing, false); }
 
 void RockDisappear::frame() {
     if (!isSrking) tmr += engine().time().delta;
@@ -32,9 +32,9 @@ void RockDisappear::beginPattern() {
     schedule(&RockDisappear::RestartPattern, 20.0f);
 }
 
-void RockDisappear::showDeathThing() { crossing::switchObject(deathThing, true); }
+void RockDisappear::showDeathThing() { switchObject(deathThing, true); }
 
-void RockDisappear::turnOffDeathThing() { crossing::switchObject(deathThing, false); }
+void RockDisappear::turnOffDeathThing() { switchObject(deathThing, false); }
 
 void RockDisappear::RestartPattern() {
     isSrking = false;

@@ -1,7 +1,7 @@
 #include "crossing/RowMarkerAutoPosition.h"
 
-#include "crossing/SceneHelpers.h"
 #include "platform/Engine.h"
+#include "platform/SceneHelpers.h"
 #include "platform/SceneObject.h"
 #include "platform/Tween.h"
 
@@ -18,8 +18,8 @@ void RowMarkerAutoPosition::start() {
 void RowMarkerAutoPosition::FindYPositionRef() {
     lowerReference = engine().findFirstByTag("BottomReference");
     upperReference = engine().findFirstByTag("TopReference");
-    const float bottom = crossing::positionOf(lowerReference).y;
-    ySeperation = (crossing::positionOf(upperReference).y - bottom) / 12;
+    const float bottom = positionOf(lowerReference).y;
+    ySeperation = (positionOf(upperReference).y - bottom) / 12;
     nextMarkerYposition = bottom + ySeperation;  // row 1
 }
 

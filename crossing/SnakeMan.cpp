@@ -1,9 +1,9 @@
 #include "crossing/SnakeMan.h"
 
-#include "crossing/SceneHelpers.h"
 #include "platform/Engine.h"
-#include "platform/SceneObject.h"
 #include "platform/Random.h"
+#include "platform/SceneHelpers.h"
+#include "platform/SceneObject.h"
 
 namespace hop {
 
@@ -13,11 +13,11 @@ void SnakeMan::frame() {
         tmr = 0;
         randomSpnP = engine().random().intRange(0, 2);
         if (randomSpnP == 0) {
-            const Vec3 at = crossing::positionOf(SpnP_LH);
+            const Vec3 at = positionOf(SpnP_LH);
             engine().create(tmpl_snakeRight, {at.x, at.y, 90});
         }
         if (randomSpnP == 1) {
-            const Vec3 at = crossing::positionOf(SpnP_RH);
+            const Vec3 at = positionOf(SpnP_RH);
             engine().create(tmpl_snakeLeft, {at.x, at.y, 90});
         }
     }

@@ -1,8 +1,8 @@
 #include "crossing/StgTmeManager.h"
 
 #include "crossing/AppManager.h"
-#include "crossing/SceneHelpers.h"
 #include "platform/Engine.h"
+#include "platform/SceneHelpers.h"
 #include "platform/SceneObject.h"
 
 #include <cmath>
@@ -21,8 +21,8 @@ std::string formatClock(float seconds) {
 }
 
 void StgTmeManager::start() {
-    crossing::switchObject(Text_White, true);
-    crossing::switchObject(Text_Red, false);
+    switchObject(Text_White, true);
+    switchObject(Text_Red, false);
     thisText = Text_White;
     schedule(&StgTmeManager::setTmr, 0.01f);
     schedule(&StgTmeManager::allowStart, 2.0f);
@@ -45,14 +45,14 @@ void StgTmeManager::frame() {
         if (tmr <= 10 && !TenSecLeft) {
             thisText = Text_Red;
             TenSecLeft = true;
-            crossing::switchObject(Text_White, false);
-            crossing::switchObject(Text_Red, true);
+            switchObject(Text_White, false);
+            switchObject(Text_Red, true);
         }
         if (tmr >= 10 && TenSecLeft) {
             thisText = Text_White;
             TenSecLeft = false;
-            crossing::switchObject(Text_White, true);
-            crossing::switchObject(Text_Red, false);
+            switchObject(Text_White, true);
+            switchObject(Text_Red, false);
         }
     }
     if (tmr <= 0 && couldStart) {
@@ -62,7 +62,7 @@ void StgTmeManager::frame() {
     }
 }
 
-void StgTmeManager::write(std::string text) { crossing::writeLabel(thisText, std::move(text)); }
+void StgTmeManager::write(std::string text) { writeLabel(thisText, std::move(text)); }
 
 void StgTmeManager::describe(Describe<StgTmeManager>& d) {
     d.name("StgTmeManager")

@@ -1,9 +1,9 @@
 #include "crossing/TimeBonusManager.h"
 
-#include "crossing/SceneHelpers.h"
 #include "crossing/StgTmeManager.h"
 #include "crossing/UI_TextManager.h"
 #include "platform/Engine.h"
+#include "platform/SceneHelpers.h"
 #include "platform/SceneObject.h"
 #include "platform/Tween.h"
 
@@ -22,17 +22,17 @@ int32_t timeBonus(float secondsLeft) {
 
 void TimeBonusManager::start() {
     thisTmrInt = timeBonus(StgTmeManager::tmr);
-    crossing::writeLabel(thisText, "Time Bonus : " + std::to_string(thisTmrInt));
+    writeLabel(thisText, "Time Bonus : " + std::to_string(thisTmrInt));
     scoreTarg = engine().findFirstByTag("Score");
     schedule(&TimeBonusManager::TextInstan, 1.0f);
 }
 
 void TimeBonusManager::TextInstan() {
-    const Vec3 spawn = crossing::positionOf(TextSpnPos);
+    const Vec3 spawn = positionOf(TextSpnPos);
     SceneObject* flying = engine().create(Tmpl_TextFly, {spawn.x, spawn.y, 81});
     thisTextFlyObject = flying;
     if (flying) {
-        crossing::writeLabel(thisTextFlyObject, "+" + std::to_string(thisTmrInt));
+        writeLabel(thisTextFlyObject, "+" + std::to_string(thisTmrInt));
         if (SceneObject* label = scoreTarg.get())
             engine().tweens().moveTo(*flying, {{"position", label->position()}, {"time", 2}, {"easetype", "linear"}});
     }

@@ -1,16 +1,14 @@
 #include "crossing/UI_TextManager.h"
 
 #include "crossing/AppManager.h"
-#include "crossing/SceneHelpers.h"
 #include "platform/Engine.h"
-#include "platform/SceneObject.h"
 #include "platform/Preferences.h"
+#include "platform/SceneHelpers.h"
+#include "platform/SceneObject.h"
 
 #include <string>
 
 namespace hop {
-
-using crossing::writeLabel;
 
 // Runs after the stage manager's start step (see its priority), so STATIC_firstStge is
 // this stage's.

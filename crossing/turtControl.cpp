@@ -1,15 +1,15 @@
 #include "crossing/turtControl.h"
 
-#include "crossing/SceneHelpers.h"
 #include "platform/Components.h"
 #include "platform/Engine.h"
+#include "platform/SceneHelpers.h"
 #include "platform/SceneObject.h"
 
 namespace hop {
 
 void turtControl::start() {
     s_Rend = object().get<Sprite>();
-    crossing::switchObject(dieObject, false);
+    switchObject(dieObject, false);
     schedule(&turtControl::DelayedStart, delay);
 }
 
@@ -61,12 +61,12 @@ void turtControl::fourthStageDisappear() {
 
 void turtControl::totalDisappear() {
     if (s_Rend) s_Rend->visible = false;
-    crossing::switchObject(dieObject, true);
+    switchObject(dieObject, true);
     schedule(&turtControl::fourthStageReappear, 5.0f);
 }
 
 void turtControl::fourthStageReappear() {
-    crossing::switchObject(dieObject, false);
+    switchObject(dieObject, false);
     if (s_Rend) s_Rend->visible = true;
     show(sprite_Dis3);
     schedule(&turtControl::thirdStageReappear, 1.0f);

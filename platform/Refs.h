@@ -2,6 +2,8 @@
 // Setting value types that name other things: scenes, templates, sprites, sounds, scene
 // objects and operations. The loader checks every such name against the content.
 
+#include "platform/Math.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,6 +26,8 @@ struct TemplateRef {
     std::string name;
     const Template* resolved = nullptr;
     explicit operator bool() const { return resolved != nullptr; }
+    /// The local scale that the template gives its root object; (1, 1, 1) for an empty reference.
+    Vec3 localScale() const;
     friend bool operator==(const TemplateRef& a, const TemplateRef& b) { return a.name == b.name; }
 };
 

@@ -54,6 +54,8 @@ bool pointerBefore(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+Vec3 TemplateRef::localScale() const { return resolved ? resolved->root.scale : Vec3{1, 1, 1}; }
+
 Content::Content(const Registry& registry) : registry_(registry) {}
 
 void Content::addFolder(const fs::path& folder) {

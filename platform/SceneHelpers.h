@@ -1,7 +1,7 @@
 #pragma once
-// Small null-safe helpers the crossing behaviours share for the scene objects their settings
-// name. A setting the scene data left empty is a fault of the data; these keep such a fault
-// from taking the game down with it.
+// Small null-safe helpers the games share for the scene objects their settings name. A
+// setting the scene data left empty is a fault of the data; these keep such a fault from
+// taking the game down with it.
 
 #include "platform/Components.h"
 #include "platform/Find.h"
@@ -11,7 +11,7 @@
 
 #include <string>
 
-namespace hop::crossing {
+namespace hop {
 
 /// Switches the object on or off; nothing for an empty reference.
 inline void switchObject(const ObjectRef& object, bool on) {
@@ -36,4 +36,4 @@ inline Collider* boxTriggerOf(const SceneObject& object) {
     return object.get<Collider>();
 }
 
-}  // namespace hop::crossing
+}  // namespace hop
