@@ -63,13 +63,66 @@ Geometry geometryOf(const Shape& s) {
 
 }  // namespace
 
+namespace {
+
+// Records made ahead, with room in their lists, so that the bodies and colliders of a busy
+// stage come from them rather than from the heap while it is played.
+constexpr size_t kRecordsAhead = 256;
+constexpr size_t kNearAhead = 8;
+constexpr size_t kShapesPerBodyAhead = 4;
+constexpr size_t kSlotsAhead = 4096;
+
+// Keeps the living records in order and moves the dead ones, cleared but with the room
+// their list had, to the spares.
+template <class Record>
+void keepLiving(std::vector<std::unique_ptr<Record>>& records, std::vector<std::unique_ptr<Record>>& spares,
+                std::vector<Shape*> Record::*list) {
+    size_t kept = 0;
+    for (auto& r : records) {
+        if (!r->dead) {
+            if (&records[kept] != &r) records[kept] = std::move(r);
+            ++kept;
+            continue;
+        }
+        std::vector<Shape*> room = std::move((*r).*list);
+        room.clear();
+        *r = Record{};
+        (*r).*list = std::move(room);
+        spares.push_back(std::move(r));
+    }
+    records.resize(kept);
+}
+
+}  // namespace
+
 BodySync::BodySync(b2World& world, ContactInterest& interest, OverlapSearch& overlap)
-    : world_(world), interest_(interest), overlap_(overlap) {}
+    : world_(world), interest_(interest), overlap_(overlap) {
+    entries_.reserve(kSlotsAhead);
+    bounds_.reserve(kRecordsAhead);
+    shapes_.reserve(kRecordsAhead);
+    arrivals_.reserve(kRecordsAhead);
+    unplaced_.reserve(kRecordsAhead);
+    spareBounds_.reserve(kRecordsAhead);
+    spareShapes_.reserve(kRecordsAhead);
+    for (size_t i = 0; i < kRecordsAhead; ++i) {
+        spareBounds_.push_back(std::make_unique<Bound>());
+        spareBounds_.back()->shapes.reserve(kShapesPerBodyAhead);
+        spareShapes_.push_back(std::make_unique<Shape>());
+        spareShapes_.back()->near.reserve(kNearAhead);
+    }
+}
 
 // ----- Which objects have bodies and colliders -----
 
+BodySync::Entry* BodySync::entryOf(const SceneObject& o) {
+    const ObjectRef ref(&o);
+    if (ref.slot() >= entries_.size()) return nullptr;
+    Entry& e = entries_[ref.slot()];
+    return e.generation != 0 && e.generation == ref.generation() ? &e : nullptr;
+}
+
 void BodySync::noteActivated(SceneObject& o) {
-    if (entries_.count(&o)) return;
+    if (entryOf(o)) return;
     if (o.get<Body>() || o.get<Collider>()) arrivals_.push_back(o.ref());
 }
 
@@ -80,28 +133,51 @@ void BodySync::adoptArrivals() {
 }
 
 BodySync::Entry& BodySync::adopt(SceneObject& o) {
-    if (auto it = entries_.find(&o); it != entries_.end()) return it->second;
-    Entry& e = entries_[&o];
+    if (Entry* known = entryOf(o)) return *known;
+    const ObjectRef ref(&o);
+    if (ref.slot() >= entries_.size()) entries_.resize(ref.slot() + 1);
+    Entry& e = entries_[ref.slot()];
+    e = Entry{};
+    e.generation = ref.generation();
     if (Body* body = o.get<Body>()) e.own = newBound(o, body);
+    Shape** last = &e.shapes;
     for (const auto& c : o.components())
         if (auto* collider = dynamic_cast<Collider*>(c.get())) {
-            auto s = std::make_unique<Shape>();
+            Shape* s = newShape();
             s->collider = collider;
             s->object = &o;
             s->objectId = o.id();
-            e.shapes.push_back(s.get());
-            unplaced_.push_back(s.get());
-            shapes_.push_back(std::move(s));
+            *last = s;
+            last = &s->nextOfObject;
+            unplaced_.push_back(s);
         }
     return e;
 }
 
 Bound* BodySync::newBound(SceneObject& o, Body* body) {
-    auto b = std::make_unique<Bound>();
+    std::unique_ptr<Bound> b;
+    if (spareBounds_.empty()) {
+        b = std::make_unique<Bound>();
+    } else {
+        b = std::move(spareBounds_.back());
+        spareBounds_.pop_back();
+    }
     b->object = &o;
     b->body = body;
     bounds_.push_back(std::move(b));
     return bounds_.back().get();
+}
+
+Shape* BodySync::newShape() {
+    std::unique_ptr<Shape> s;
+    if (spareShapes_.empty()) {
+        s = std::make_unique<Shape>();
+    } else {
+        s = std::move(spareShapes_.back());
+        spareShapes_.pop_back();
+    }
+    shapes_.push_back(std::move(s));
+    return shapes_.back().get();
 }
 
 // The body a collider belongs to: the nearest Body on its object or a parent, else a static
@@ -118,19 +194,19 @@ Bound* BodySync::ownerFor(SceneObject& o) {
 }
 
 void BodySync::forget(SceneObject& o) {
-    auto it = entries_.find(&o);
-    if (it == entries_.end()) return;
-    if (Bound* b = it->second.own) {
+    Entry* e = entryOf(o);
+    if (!e) return;
+    if (Bound* b = e->own) {
         b->dead = true;
         b->object = nullptr;
         b->body = nullptr;
     }
-    for (Shape* s : it->second.shapes) {
+    for (Shape* s = e->shapes; s; s = s->nextOfObject) {
         s->dead = true;
         s->collider = nullptr;
         s->object = nullptr;
     }
-    entries_.erase(it);
+    *e = Entry{};
     anyDead_ = true;
 }
 
@@ -173,7 +249,7 @@ void BodySync::dropDead() {
             if (s->fixture) dropFixture(*s);
             if (s->bound) std::erase(s->bound->shapes, s.get());
         }
-    std::erase_if(shapes_, [](const std::unique_ptr<Shape>& s) { return s->dead; });
+    keepLiving(shapes_, spareShapes_, &Shape::near);
     for (auto& b : bounds_)
         if (b->dead) {
             if (b->b2) dropBody(*b);
@@ -182,7 +258,7 @@ void BodySync::dropDead() {
                 unplaced_.push_back(s);
             }
         }
-    std::erase_if(bounds_, [](const std::unique_ptr<Bound>& b) { return b->dead; });
+    keepLiving(bounds_, spareBounds_, &Bound::shapes);
 }
 
 void BodySync::updateBody(Bound& b) {

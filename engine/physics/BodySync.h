@@ -12,7 +12,6 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace hop::physics {
@@ -38,14 +37,18 @@ public:
     const Bounds& bounds() const { return bounds_; }
 
 private:
-    // The body an adopted object owns, and its colliders.
+    // The body an adopted object owns, and its colliders. Kept by the object's slot, so that
+    // adopting and forgetting objects asks nothing of the heap once the slots are there.
     struct Entry {
+        uint32_t generation = 0;  // of the object adopted in this slot; 0 when none is
         Bound* own = nullptr;
-        std::vector<Shape*> shapes;
+        Shape* shapes = nullptr;  // the first of its colliders, linked by Shape::nextOfObject
     };
 
+    Entry* entryOf(const SceneObject& o);
     Entry& adopt(SceneObject& o);
     Bound* newBound(SceneObject& o, Body* body);
+    Shape* newShape();
     Bound* ownerFor(SceneObject& o);
     void dropDead();
 
@@ -64,7 +67,11 @@ private:
     OverlapSearch& overlap_;
     Bounds bounds_;
     std::vector<std::unique_ptr<Shape>> shapes_;
-    std::unordered_map<const SceneObject*, Entry> entries_;
+    std::vector<Entry> entries_;  // by object slot
+    // Records of removed bodies and colliders, cleared and kept for the next ones (with the
+    // room their lists had), so a stage that keeps making and removing objects reuses them.
+    std::vector<std::unique_ptr<Bound>> spareBounds_;
+    std::vector<std::unique_ptr<Shape>> spareShapes_;
     std::vector<ObjectRef> arrivals_;  // activated, not yet looked at
     std::vector<Shape*> unplaced_;     // colliders not yet given to a body
     uint32_t nextSerial_ = 1;

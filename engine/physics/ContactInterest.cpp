@@ -12,17 +12,48 @@ b2Filter ContactInterest::filterOf(bool trigger, const Interest& interest) {
     return f;
 }
 
-const std::pair<const std::string, uint32_t>& ContactInterest::numbered(const std::string& tag) {
-    return *tagIds_.try_emplace(tag, static_cast<uint32_t>(tagIds_.size())).first;
+namespace {
+constexpr size_t kTagsAhead = 128;
+constexpr size_t kTagLengthAhead = 32;
+constexpr size_t kInterestsAhead = 64;
+constexpr size_t kBehavioursAhead = 4;
+constexpr size_t kHeardTagsAhead = 16;
+}  // namespace
+
+ContactInterest::ContactInterest() : tags_(kTagsAhead) {
+    for (std::string& t : tags_) t.reserve(kTagLengthAhead);
+    interests_.reserve(kInterestsAhead);
+    spareInterests_.reserve(kInterestsAhead);
+    for (size_t i = 0; i < kInterestsAhead; ++i) {
+        auto h = std::make_unique<Hearers>();
+        h->behaviours.reserve(kBehavioursAhead);
+        h->interest.tags.reserve(kHeardTagsAhead);
+        spareInterests_.push_back(std::move(h));
+    }
+    hooked_.reserve(kBehavioursAhead);
+}
+
+std::pair<const std::string*, uint32_t> ContactInterest::numbered(const std::string& tag) {
+    for (size_t i = 0; i < tagCount_; ++i)
+        if (tags_[i] == tag) return {&tags_[i], static_cast<uint32_t>(i)};
+    for (size_t i = 0; i < moreTags_.size(); ++i)
+        if (moreTags_[i] == tag) return {&moreTags_[i], static_cast<uint32_t>(tagCount_ + i)};
+    if (tagCount_ < tags_.size()) {
+        const size_t id = tagCount_++;
+        tags_[id] = tag;
+        return {&tags_[id], static_cast<uint32_t>(id)};
+    }
+    moreTags_.push_back(tag);
+    return {&moreTags_.back(), static_cast<uint32_t>(tagCount_ + moreTags_.size() - 1)};
 }
 
 bool ContactInterest::reread(Shape& s) {
     const SceneObject& o = *s.object;
     bool changed = false;
     if (!s.tagName || *s.tagName != o.tag()) {
-        const auto& [name, id] = numbered(o.tag());
+        const auto [name, id] = numbered(o.tag());
         changed = s.tagName && id != s.tag;
-        s.tagName = &name;
+        s.tagName = name;
         s.tag = id;
     }
     if (!s.interest || s.componentCount != o.components().size()) {
@@ -41,15 +72,25 @@ const Interest* ContactInterest::interestOf(const SceneObject& o) {
     for (const auto& c : o.components())
         if (c->isBehaviour() && c->description().contactHooks) hooked_.push_back(&c->description());
     if (hooked_.empty()) return &nobody_;
-    if (auto it = interests_.find(hooked_); it != interests_.end()) return it->second.get();
-    auto interest = std::make_unique<Interest>();
-    for (const Description* d : hooked_) {
-        interest->anyTag = interest->anyTag || d->reactsToAnyTag;
-        for (const std::string& tag : d->contactTags) interest->tags.push_back(numbered(tag).second);
+    for (const auto& h : interests_)
+        if (h->behaviours == hooked_) return &h->interest;
+    std::unique_ptr<Hearers> made;
+    if (spareInterests_.empty()) {
+        made = std::make_unique<Hearers>();
+    } else {
+        made = std::move(spareInterests_.back());
+        spareInterests_.pop_back();
     }
-    std::sort(interest->tags.begin(), interest->tags.end());
-    interest->tags.erase(std::unique(interest->tags.begin(), interest->tags.end()), interest->tags.end());
-    return interests_.emplace(hooked_, std::move(interest)).first->second.get();
+    made->behaviours.assign(hooked_.begin(), hooked_.end());
+    Interest& interest = made->interest;
+    for (const Description* d : hooked_) {
+        interest.anyTag = interest.anyTag || d->reactsToAnyTag;
+        for (const std::string& tag : d->contactTags) interest.tags.push_back(numbered(tag).second);
+    }
+    std::sort(interest.tags.begin(), interest.tags.end());
+    interest.tags.erase(std::unique(interest.tags.begin(), interest.tags.end()), interest.tags.end());
+    interests_.push_back(std::move(made));
+    return &interests_.back()->interest;
 }
 
 void ContactInterest::refilter(Shape& s) {

@@ -8,10 +8,9 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
-#include <map>
+#include <deque>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -26,6 +25,8 @@ public:
     /// The filter data of a fixture: whether it is solid and whether its object's hooks hear
     /// of anything, for the contact filter to judge most pairs at a glance.
     static b2Filter filterOf(bool trigger, const Interest& interest);
+
+    ContactInterest();
 
     /// Reads the collider's object's tag and the contact interest of its behaviours into the
     /// shape; tells whether either changed since the last read.
@@ -50,13 +51,26 @@ private:
     static constexpr uint16 kSolidBit = 0x1;
     static constexpr uint16 kHearsBit = 0x2;
 
+    // The interest of one set of hooked behaviours, in the order their object holds them.
+    struct Hearers {
+        std::vector<const Description*> behaviours;
+        Interest interest;
+    };
+
     bool reread(Shape& s);
-    // The tag's entry in the tag table, numbered now if it is new.
-    const std::pair<const std::string, uint32_t>& numbered(const std::string& tag);
+    // The tag's number, and its name as kept here; numbered now if it is new.
+    std::pair<const std::string*, uint32_t> numbered(const std::string& tag);
     const Interest* interestOf(const SceneObject& o);
 
-    std::unordered_map<std::string, uint32_t> tagIds_;  // every tag seen, numbered as first seen
-    std::map<std::vector<const Description*>, std::unique_ptr<Interest>> interests_;  // by hooked behaviours
+    // Every tag seen, numbered as first seen. Few tags, rarely looked up (a collider's tag is
+    // read again only when it changes), so a list; the names keep their places once made.
+    std::vector<std::string> tags_;      // made ahead, with room for a tag's name
+    size_t tagCount_ = 0;                // how many of them are used
+    std::deque<std::string> moreTags_;  // past those (a deque, so names stay where they are)
+    // The interests made so far, and records made ahead for the next ones, with room in their
+    // lists, so that the first object of a kind to appear in play asks nothing of the heap.
+    std::vector<std::unique_ptr<Hearers>> interests_;
+    std::vector<std::unique_ptr<Hearers>> spareInterests_;
     Interest nobody_;  // an object without contact hooks
     std::vector<const Description*> hooked_;  // kept for looking up, so reading asks nothing of the heap
     bool refiltered_ = false;

@@ -51,6 +51,7 @@ struct Shape {
     SceneObject* object = nullptr;
     uint64_t objectId = 0;
     Bound* bound = nullptr;
+    Shape* nextOfObject = nullptr;  // the next collider of the same object
     b2Fixture* fixture = nullptr;
     uint32_t serial = 0;  // new for every fixture made, so a switched-on collider is a new pair
     Geometry geometry;

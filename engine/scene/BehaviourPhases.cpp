@@ -7,9 +7,21 @@
 
 namespace hop {
 
+namespace {
+// Room made ahead in the lists, so that the behaviours a stage makes while it is played fit.
+constexpr size_t kBehavioursAhead = 1024;
+}  // namespace
+
+BehaviourPhases::BehaviourPhases() {
+    toStart_.reserve(kBehavioursAhead);
+    starting_.reserve(kBehavioursAhead);
+}
+
 void BehaviourPhases::add(Behaviour& b) {
     b.order_ = nextOrder_++;
-    buckets_[b.description().priority].list.push_back(&b);
+    auto [bucket, made] = buckets_.try_emplace(b.description().priority);
+    if (made) bucket->second.list.reserve(kBehavioursAhead);
+    bucket->second.list.push_back(&b);
     toStart_.push_back(&b);
 }
 

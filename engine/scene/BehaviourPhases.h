@@ -17,6 +17,8 @@ class BehaviourPhases {
 public:
     /// Takes a behaviour into both phases; it starts in the next start phase that finds it live.
     void add(Behaviour& behaviour);
+    BehaviourPhases();
+
     /// Frame phase 3: start steps of the live behaviours that have not started, in execution order.
     void runStart();
     /// Frame phase 4: frame steps of the live, started behaviours, in execution order.

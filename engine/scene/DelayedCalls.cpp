@@ -32,6 +32,15 @@ void sortCalls(Call* first, Call* last) {
 }
 }  // namespace
 
+DelayedCalls::DelayedCalls(TraceEvents& trace)
+    : trace_(trace), block_(std::make_unique<Call[]>(kSlots * kRoomPerSlot)), slots_(kSlots) {
+    for (size_t i = 0; i < kSlots; ++i) {
+        slots_[i].calls = block_.get() + i * kRoomPerSlot;
+        slots_[i].capacity = kRoomPerSlot;
+    }
+    later_.reserve(kRoomPerSlot * 64);
+}
+
 // The slot length is a power of two, so the product is exact: a later due time never lands
 // in an earlier slot. (Due times are never negative, so the conversion rounds down.)
 int64_t DelayedCalls::tickOf(double due) const {
@@ -64,10 +73,11 @@ void DelayedCalls::scheduleCall(Behaviour& behaviour, const OperationInfo& opera
 }
 
 void DelayedCalls::grow(Slot& slot) {
-    const uint32_t capacity = std::max<uint32_t>(4, 2 * slot.capacity);
+    const uint32_t capacity = std::max<uint32_t>(kRoomPerSlot, 2 * slot.capacity);
     auto calls = std::make_unique<Call[]>(capacity);
-    std::copy(slot.calls.get(), slot.calls.get() + slot.count, calls.get());
-    slot.calls = std::move(calls);
+    std::copy(slot.calls, slot.calls + slot.count, calls.get());
+    slot.grown = std::move(calls);
+    slot.calls = slot.grown.get();
     slot.capacity = capacity;
 }
 
@@ -103,7 +113,7 @@ void DelayedCalls::dropCallsOfGone(bool all) {
     if (!all || inWheel_ == 0) return;
     for (Slot& slot : slots_) {
         if (slot.count == 0) continue;
-        Call* const first = slot.calls.get();
+        Call* const first = slot.calls;
         const size_t kept = static_cast<size_t>(std::remove_if(first, first + slot.count, gone) - first);
         inWheel_ -= slot.count - kept;
         pending_ -= slot.count - kept;
@@ -132,7 +142,7 @@ void DelayedCalls::runSlot(uint64_t limit) {
     const size_t count = slot.count;
     // Calls scheduled while these run are added behind them, and none of them is due before
     // the next run: running the sorted ones up to the first that is not due is the whole order.
-    sortCalls(slot.calls.get(), slot.calls.get() + count);
+    sortCalls(slot.calls, slot.calls + count);
     size_t ran = 0;
     for (; ran < count; ++ran) {
         // Ask for the next call's behaviour and object handle while this one runs: each is
@@ -155,7 +165,7 @@ void DelayedCalls::runSlot(uint64_t limit) {
     inWheel_ -= ran;
     pending_ -= ran;
     // The rest (not due yet, or scheduled while these ran) move to the front.
-    std::copy(slot.calls.get() + ran, slot.calls.get() + slot.count, slot.calls.get());
+    std::copy(slot.calls + ran, slot.calls + slot.count, slot.calls);
     slot.count -= static_cast<uint32_t>(ran);
 }
 

@@ -2,8 +2,10 @@
 // The delayed calls of the running game. The next seconds are a timing wheel of short slots,
 // each holding the calls that fall due in it; the few calls further out wait in a heap until
 // the wheel comes round to them. Scheduling a call and running it cost the same however many
-// are waiting. A slot keeps its storage when it empties, so once each slot has held as many
-// calls as it will ever hold at once (after a turn or two of the wheel), neither allocates.
+// are waiting. Every slot starts with room for a few calls, side by side in one block made
+// with the wheel (so neighbouring slots are neighbours in memory too); a slot that needs more
+// grows on its own and keeps that room when it empties, so scheduling allocates only when a
+// slot holds more calls at once than it ever has.
 //
 // Order: by due time, then by scheduling order. A slot's calls are sorted by exactly that when
 // their turn comes, and the slots cover consecutive stretches of time, so two calls with
@@ -30,7 +32,10 @@ public:
     /// How many slots the wheel has: calls due up to 8 s ahead go straight into it.
     static constexpr size_t kSlots = 2048;
 
-    explicit DelayedCalls(TraceEvents& trace) : trace_(trace), slots_(kSlots) {}
+    /// Room each slot has from the start, in calls.
+    static constexpr uint32_t kRoomPerSlot = 4;
+
+    explicit DelayedCalls(TraceEvents& trace);
     DelayedCalls(const DelayedCalls&) = delete;
     DelayedCalls& operator=(const DelayedCalls&) = delete;
 
@@ -73,9 +78,10 @@ private:
 
     /// The calls falling due in one stretch of time, in no particular order until it runs.
     struct Slot {
-        std::unique_ptr<Call[]> calls;  // storage, kept when the slot empties
-        uint32_t count = 0;             // the first `count` wait
+        Call* calls = nullptr;  // its room in the wheel's block, or `grown` once it needed more
+        uint32_t count = 0;     // the first `count` wait
         uint32_t capacity = 0;
+        std::unique_ptr<Call[]> grown;  // storage of its own, kept when the slot empties
     };
 
     /// The wheel's stretch of time (in slot lengths since game time 0) for a due time; never
@@ -95,6 +101,7 @@ private:
     void runSlot(uint64_t limit);
 
     TraceEvents& trace_;
+    std::unique_ptr<Call[]> block_;  // every slot's first room
     std::vector<Slot> slots_;
     std::vector<Call> later_;  // calls beyond the wheel: a heap, earliest on top
     int64_t cursor_ = 0;       // the tick of the slot that runs next

@@ -25,7 +25,15 @@ void publish() {
 }
 }  // namespace
 
+// Room made ahead for the objects of a busy stage.
+constexpr size_t kSlotsAhead = 4096;
+
 uint32_t acquire(SceneObject* object, uint32_t& generation) {
+    if (slots.capacity() < kSlotsAhead) {
+        slots.reserve(kSlotsAhead);
+        freeSlots.reserve(kSlotsAhead);
+        publish();
+    }
     uint32_t index;
     if (!freeSlots.empty()) {
         index = freeSlots.back();

@@ -28,12 +28,21 @@ void forSubtree(SceneObject& object, const auto& visit) {
 }
 }  // namespace
 
+namespace {
+constexpr size_t kObjectsAhead = 1024;
+}  // namespace
+
 World::World(Content& content, Preferences& prefs, WorldOptions options)
     : content_(content),
       prefs_(prefs),
       options_(std::move(options)),
       random_(options_.seed),
-      app_(AppPlatformOptions{options_.platform, options_.echoLog, options_.openUrl}, trace_) {}
+      app_(AppPlatformOptions{options_.platform, options_.echoLog, options_.openUrl}, trace_) {
+    // Room made ahead for the objects and timed removals of a busy stage, so that play itself
+    // does not grow them.
+    objects_.reserve(kObjectsAhead);
+    timedDestroys_.reserve(kObjectsAhead);
+}
 
 World::~World() {
     // Children go with their parents; delete leaves first so no object outlives its parent.

@@ -111,7 +111,25 @@ void forTree(SceneObject& object, const Visit& visit) {
 
 std::string_view tweenOpName(TweenOp op) { return info(op).name; }
 
-TweenSystem::TweenSystem() = default;
+namespace {
+// Room made ahead for the tweens of a busy stage, so that play itself does not grow the pool.
+constexpr size_t kTweensAhead = 512;
+constexpr size_t kFadeListsAhead = 64;
+constexpr size_t kFadeTargetsAhead = 8;
+constexpr size_t kSlotsAhead = 4096;
+}  // namespace
+
+TweenSystem::TweenSystem() {
+    records_.reserve(kTweensAhead);
+    free_.reserve(kTweensAhead);
+    waiting_.reserve(kTweensAhead);
+    running_.reserve(kTweensAhead);
+    byObject_.reserve(kSlotsAhead);
+    fadeLists_.resize(kFadeListsAhead);
+    for (auto& list : fadeLists_) list.reserve(kFadeTargetsAhead);
+    freeFadeLists_.reserve(kFadeListsAhead);
+    for (uint32_t i = kFadeListsAhead; i-- > 0;) freeFadeLists_.push_back(i);
+}
 TweenSystem::~TweenSystem() = default;
 
 // ----- Requests -----
