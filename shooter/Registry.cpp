@@ -7,11 +7,18 @@
 #include "shooter/AlnWveMan.h"
 #include "shooter/Aln_Fre.h"
 #include "shooter/BlletFre.h"
+#include "shooter/BnsPtsMang.h"
+#include "shooter/BseManager.h"
+#include "shooter/FlyingSaucer.h"
 #include "shooter/InvUI_TxtMngr.h"
 #include "shooter/Inv_AppManager.h"
 #include "shooter/Inv_CtrlButtns.h"
 #include "shooter/MultiScoreManager.h"
 #include "shooter/Plyer_Contrl.h"
+#include "shooter/PntBnsControler.h"
+#include "shooter/Sheld.h"
+#include "shooter/SpecialWeaponManager.h"
+#include "shooter/UFOmovement.h"
 
 namespace hop {
 
@@ -25,6 +32,13 @@ void registerShooter(Registry& r) {
     r.add<Aln_Fre>();
     r.add<BlletFre>();
     r.add<MultiScoreManager>();
+    r.add<Sheld>();
+    r.add<BseManager>();
+    r.add<BnsPtsMang>();
+    r.add<SpecialWeaponManager>();
+    r.add<FlyingSaucer>();
+    r.add<PntBnsControler>();
+    r.add<UFOmovement>();
 }
 
 }  // namespace hop

@@ -352,9 +352,13 @@ TEST_F(Shooter1Run, AShotTakesTheShieldPickupAsItDriftsOverTheCannon) {
     const auto on = switched("Shield", true);
     ASSERT_EQ(on.size(), 1u) << "the stage manager raises the shield";
     EXPECT_NEAR(on[0]["t"].get<double>(), takenAt, 0.05);
-    const auto gone = all("destroy", [](const Json& e) { return e["name"] == "Shield"; });
-    ASSERT_EQ(gone.size(), 1u);
-    EXPECT_NEAR(gone[0]["t"].get<double>() - on[0]["t"].get<double>(), 11.1, 0.05);
+    const auto off = switched("Shield", false);
+    ASSERT_EQ(off.size(), 1u) << "switched off at the end of its life, not removed";
+    EXPECT_NEAR(off[0]["t"].get<double>() - on[0]["t"].get<double>(), 11.1, 0.05);
+    const auto setInactive = calls("SetInactive");
+    ASSERT_EQ(setInactive.size(), 1u);
+    EXPECT_EQ(setInactive[0]["f"], off[0]["f"]);
+    EXPECT_TRUE(all("destroy", [](const Json& e) { return e["name"] == "Shield"; }).empty());
 }
 
 TEST_F(Shooter1Run, TheTitlesShooterButtonLeadsHere) {
