@@ -82,24 +82,35 @@ struct Timer : Behaviour {
     static void describe(Describe<Timer>& d) { d.name("Timer").operation("Ring", &Timer::Ring); }
 };
 
+// The 1,000 behaviours both sides work on: scene objects with a Timer each, in one session.
+struct Timers {
+    Session session;
+    std::vector<Timer*> timers;
+    static SessionOptions options() {
+        SessionOptions o;
+        o.builtInContent = false;
+        o.world.echoLog = false;
+        return o;
+    }
+    Timers() : session(options()) {
+        session.registry.add<Timer>();
+        const Description* type = session.registry.find("Timer");
+        for (int i = 0; i < kTimers; ++i) {
+            ObjectSpec blueprint;
+            blueprint.name = "T" + std::to_string(i);
+            blueprint.components.push_back(ComponentSpec{type, {}});
+            timers.push_back(session.world->build(blueprint)->get<Timer>());
+        }
+    }
+};
+
 // One round: each of 1,000 behaviours schedules a call of its own with a delay between 0 and
 // 2 seconds, and frames of 1/60 s pass until every call has run. The engine's scheduler is
 // driven on its own, without the rest of the frame.
 void DelayedCallHopshot(benchmark::State& state) {
-    SessionOptions options;
-    options.builtInContent = false;
-    options.world.echoLog = false;
-    Session session(options);
-    session.registry.add<Timer>();
-    const Description* type = session.registry.find("Timer");
-    std::vector<Timer*> timers;
-    for (int i = 0; i < kTimers; ++i) {
-        ObjectSpec blueprint;
-        blueprint.name = "T" + std::to_string(i);
-        blueprint.components.push_back(ComponentSpec{type, {}});
-        timers.push_back(session.world->build(blueprint)->get<Timer>());
-    }
-    DelayedCalls& calls = session.world->delayedCalls();
+    Timers made;
+    std::vector<Timer*>& timers = made.timers;
+    DelayedCalls& calls = made.session.world->delayedCalls();
     const std::vector<float> delays = delaySpread();
     double now = 0;
     auto round = [&] {
@@ -121,13 +132,10 @@ void DelayedCallHopshot(benchmark::State& state) {
 }
 BENCHMARK(DelayedCallHopshot)->Name("DelayedCall/hopshot");
 
-// The same rounds as a programmer might write them without the engine: a binary heap of
-// std::function timers ordered by due time and then by sequence.
+// The same rounds on the same behaviours as a programmer might write them without the
+// engine's scheduler: a binary heap of std::function timers ordered by due time and then by
+// sequence, each calling its behaviour's operation.
 void DelayedCallBaseline(benchmark::State& state) {
-    struct PlainTimer {
-        int64_t rung = 0;
-        void ring() { ++rung; }
-    };
     struct Timed {
         double due;
         uint64_t sequence;
@@ -138,16 +146,16 @@ void DelayedCallBaseline(benchmark::State& state) {
             return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
         }
     };
-    std::vector<std::unique_ptr<PlainTimer>> timers;
-    for (int i = 0; i < kTimers; ++i) timers.push_back(std::make_unique<PlainTimer>());
+    Timers made;
+    std::vector<Timer*>& timers = made.timers;
     std::priority_queue<Timed, std::vector<Timed>, Later> queue;
     const std::vector<float> delays = delaySpread();
     double now = 0;
     uint64_t sequence = 0;
     for (auto _ : state) {
         for (int i = 0; i < kTimers; ++i) {
-            PlainTimer* t = timers[i].get();
-            queue.push({now + delays[i], sequence++, [t] { t->ring(); }});
+            Timer* t = timers[i];
+            queue.push({now + delays[i], sequence++, [t] { t->Ring(); }});
         }
         while (!queue.empty()) {
             now += kFrameSeconds;
