@@ -20,7 +20,7 @@ namespace {
 class ScriptPlayer {
 public:
     ScriptPlayer(std::vector<InputEvent> events, World& world, PointerInput& pointer)
-        : events_(std::move(events)), keys_(world), pointer_(pointer) {}
+        : events_(std::move(events)), world_(world), keys_(world), pointer_(pointer) {}
 
     void applyUpTo(double clock) {
         constexpr double kSlack = 1e-9;
@@ -43,11 +43,13 @@ private:
             case K::TouchUp: pointer_.queue({P::Up, e.touchId, {e.x, e.y}, {}}); break;
             case K::FocusLost: focused_ = false; break;
             case K::FocusGained: focused_ = true; break;
+            case K::Type: world_.services().screens().queueText(e.name); break;
         }
     }
 
     std::vector<InputEvent> events_;
     size_t next_ = 0;
+    World& world_;
     ScriptedKeys keys_;
     PointerInput& pointer_;
     bool focused_ = true;

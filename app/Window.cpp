@@ -70,6 +70,7 @@ int WindowedGame::openWindow() {
         err_ << "hopshot: " << e.what() << '\n';
         return 1;
     }
+    SDL_StopTextInput();  // SDL starts it with the window; followTextInput decides from here on
     // Black at once, rather than whatever the window held, while the content loads.
     SDL_SetRenderDrawColor(display_->renderer(), 0, 0, 0, 255);
     SDL_RenderClear(display_->renderer());
@@ -135,6 +136,7 @@ void WindowedGame::run() {
             continue;
         }
         updateScreen();
+        followTextInput();
         const Uint64 now = SDL_GetPerformanceCounter();
         float dt = static_cast<float>(static_cast<double>(now - last) / ticks);
         last = now;
@@ -161,6 +163,16 @@ void WindowedGame::setRunning(bool was) {
         audio_->pause();
         input_->releaseAll();
     }
+}
+
+// Text input is on only while a service screen with a text field is up (a phone shows its
+// keyboard then); the rest of the time the game reads keys alone.
+void WindowedGame::followTextInput() {
+    const bool wanted = session_->world->services().screens().wantsText();
+    if (wanted == textInput_) return;
+    textInput_ = wanted;
+    if (wanted) SDL_StartTextInput();
+    else SDL_StopTextInput();
 }
 
 void WindowedGame::updateScreen() {

@@ -48,6 +48,7 @@ private:
     bool running() const;
     void setRunning(bool was);
     void updateScreen();
+    void followTextInput();
     void handle(const SDL_Event& e);
     void teardown();
 
@@ -55,7 +56,7 @@ private:
     std::ostream& err_;
     std::filesystem::path dataDir_;
     bool sdlReady_ = false, padsReady_ = false;
-    bool quit_ = false, background_ = false, minimised_ = false, focused_ = true;
+    bool quit_ = false, background_ = false, minimised_ = false, focused_ = true, textInput_ = false;
     std::unique_ptr<Display> display_;
     std::unique_ptr<Session> session_;
     std::unique_ptr<Renderer> renderer_;

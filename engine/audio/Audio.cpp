@@ -3,6 +3,7 @@
 #include "engine/content/Content.h"
 #include "engine/scene/ExactComponent.h"
 #include "engine/audio/Synth.h"
+#include "engine/scene/World.h"
 #include "platform/Components.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
@@ -103,6 +104,7 @@ void AudioSystem::play(const SceneObject& object, const AudioSource& source) {
     // The volume is set before the clip starts, so not one sample plays too loud.
     Mix_Volume(ch, mixerVolume(source.volume));
     if (Mix_PlayChannel(ch, chunk, source.loop ? -1 : 0) < 0) return;
+    if (holding_) Mix_Pause(ch);  // it starts when the rest goes on
     playing_.push_back({&object, &source, chunk, ch, source.volume});
 }
 
@@ -126,7 +128,9 @@ void AudioSystem::onObjectActivated(SceneObject& object) {
 void AudioSystem::onObjectDeactivated(SceneObject& object) { stop(object); }
 void AudioSystem::onObjectRemoved(SceneObject& object) { stop(object); }
 
-void AudioSystem::onFrameEnd(World&) {
+void AudioSystem::onFrameEnd(World& world) {
+    screenUp_ = world.services().screens().up();
+    hold();
     std::erase_if(playing_, [](Playing& p) {
         if (!Mix_Playing(p.channel) || Mix_GetChunk(p.channel) != p.chunk) return true;
         if (p.source->volume != p.volume) {
@@ -138,11 +142,22 @@ void AudioSystem::onFrameEnd(World&) {
 }
 
 void AudioSystem::pause() {
-    if (open_) Mix_Pause(-1);
+    background_ = true;
+    hold();
 }
 
 void AudioSystem::resume() {
-    if (open_) Mix_Resume(-1);
+    background_ = false;
+    hold();
+}
+
+void AudioSystem::hold() {
+    const bool hold = background_ || screenUp_;
+    if (hold == holding_) return;
+    holding_ = hold;
+    if (!open_) return;
+    if (hold) Mix_Pause(-1);
+    else Mix_Resume(-1);
 }
 
 int AudioSystem::channelOf(const SceneObject& object) const {

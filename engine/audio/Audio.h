@@ -5,6 +5,9 @@
 // text (sounds/*.txt effects, music/*.txt tunes) are synthesized when first played; .wav and
 // .ogg files are read as they are.
 //
+// Every sound holds while the application is in the background or a service screen is up
+// over the game, and goes on where it was after.
+//
 // Without an audio device the system stays silent and says so once in the log; everything
 // else behaves the same.
 
@@ -39,12 +42,15 @@ public:
     void onObjectActivated(SceneObject& object) override;
     void onObjectDeactivated(SceneObject& object) override;
     void onObjectRemoved(SceneObject& object) override;
-    /// Volumes follow their sources; finished sounds are let go.
+    /// Volumes follow their sources; finished sounds are let go; sound holds while a service
+    /// screen is up.
     void onFrameEnd(World& world) override;
 
     /// The application went to the background, or came back: every sound holds, or goes on.
     void pause();
     void resume();
+    /// True while sound holds (the background, a service screen).
+    bool holding() const { return holding_; }
 
     /// The mixer channel playing a clip of this object's, or -1.
     int channelOf(const SceneObject& object) const;
@@ -66,11 +72,14 @@ private:
     void play(const SceneObject& object, const AudioSource& source);
     void stop(const SceneObject& object);
     int freeChannel();
+    /// Holds or lets go of every channel as the reasons to hold say.
+    void hold();
 
     Content& content_;
     Log& log_;
     bool open_ = false;
     bool subsystem_ = false;
+    bool background_ = false, screenUp_ = false, holding_ = false;
     std::map<std::string, std::unique_ptr<Clip>, std::less<>> clips_;
     std::vector<Playing> playing_;
 };

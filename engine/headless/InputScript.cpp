@@ -17,7 +17,7 @@ namespace {
 
 using Kind = InputEvent::Kind;
 
-enum class Args { None, Key, Name, Touch };
+enum class Args { None, Key, Name, Touch, Text };
 
 struct EventWord {
     std::string_view word;
@@ -31,6 +31,7 @@ constexpr EventWord kEventWords[] = {
     {"release", Kind::Release, Args::Name},     {"click", Kind::Click, Args::Name},
     {"touch-down", Kind::TouchDown, Args::Touch}, {"touch-up", Kind::TouchUp, Args::Touch},
     {"focus-lost", Kind::FocusLost, Args::None}, {"focus-gained", Kind::FocusGained, Args::None},
+    {"type", Kind::Type, Args::Text},
 };
 
 std::string_view usage(Args args) {
@@ -39,6 +40,7 @@ std::string_view usage(Args args) {
         case Args::Key: return "a key name";
         case Args::Name: return "an object name";
         case Args::Touch: return "a touch id and X Y";
+        case Args::Text: return "the text to type";
     }
     return {};
 }
@@ -47,7 +49,8 @@ size_t argumentCount(Args args) {
     switch (args) {
         case Args::None: return 0;
         case Args::Key:
-        case Args::Name: return 1;
+        case Args::Name:
+        case Args::Text: return 1;
         case Args::Touch: return 3;
     }
     return 0;
@@ -173,7 +176,7 @@ std::vector<InputEvent> parseInputScript(std::string_view text, std::string_view
         const size_t given = words.size() - 2;
         const std::string takes = std::string(word->word) + " takes " + std::string(usage(word->args));
         if (given < expected) at.fail("missing argument: " + takes);
-        if (given > expected) at.fail("extra argument " + quoted(words[2 + expected]) + ": " + takes);
+        if (given > expected && word->args != Args::Text) at.fail("extra argument " + quoted(words[2 + expected]) + ": " + takes);
 
         switch (word->args) {
             case Args::None: break;
@@ -184,6 +187,10 @@ std::vector<InputEvent> parseInputScript(std::string_view text, std::string_view
                 event.name = words[2];
                 break;
             case Args::Name: event.name = words[2]; break;
+            case Args::Text:
+                // The words as typed, one space between each.
+                for (size_t i = 2; i < words.size(); ++i) event.name += (i > 2 ? " " : "") + std::string(words[i]);
+                break;
             case Args::Touch: {
                 std::optional<int> id = parseTouchId(words[2]);
                 if (!id)

@@ -24,6 +24,7 @@ namespace hop {
 ///     4.2 touch-up 0 180 300
 ///     5   focus-lost
 ///     6   focus-gained
+///     7   type Frog King      # text typed into a service screen's text field
 ///
 /// '#' starts a comment running to the end of the line; blank lines are ignored. Key names are
 /// the platform's lower-case names ("space", "a", "f11", ...): letters a-z, digits and '_'. A
@@ -35,11 +36,11 @@ namespace hop {
 /// ScriptedPressError). A name that is not in the scene at all only writes a log line.
 struct InputEvent {
     enum class Kind {
-        KeyDown, KeyUp, KeyTap, Press, Release, Click, TouchDown, TouchUp, FocusLost, FocusGained
+        KeyDown, KeyUp, KeyTap, Press, Release, Click, TouchDown, TouchUp, FocusLost, FocusGained, Type
     };
     double time = 0;      // unscaled seconds since the run began
     Kind kind{};
-    std::string name;     // key name or object name
+    std::string name;     // key name, object name, or the typed text
     int touchId = 0;
     float x = 0, y = 0;   // logical pixels for touches
     int line = 0;         // line in the script

@@ -39,6 +39,7 @@ Json dumpState(const World& world) {
     Json prefs = Json::object();
     for (const auto& [key, value] : world.preferences().entries()) prefs[key] = value;
     state["prefs"] = std::move(prefs);
+    state["services"] = world.services().state();
     return state;
 }
 

@@ -153,6 +153,8 @@ bool DeviceInput::handle(const SDL_Event& e) {
             return true;
         }
         case SDL_KEYUP: letGo(keyboardHolder(e.key.keysym.scancode)); return true;
+        // Typed text is for a service screen's text field; the game itself reads keys only.
+        case SDL_TEXTINPUT: world_.services().screens().queueText(e.text.text); return true;
 
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {

@@ -3,7 +3,8 @@
 // into the world's key state, the arrow keys and W and S onto the directions of the scene's
 // InputMap (engine/input/KeyMap.h); the mouse and touches into pointer events in logical pixels,
 // mapped through the letterbox (a press on the bars hits nothing); game controllers into the
-// key names that the same InputMap gives their buttons and directions.
+// key names that the same InputMap gives their buttons and directions; typed text to the
+// service screen on top (engine/services/ServiceScreen.h), when it has a text field.
 //
 // Several devices may hold one key (the space bar, the Up arrow and a controller's A button):
 // the key is let go when the last of them lets go.

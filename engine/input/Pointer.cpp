@@ -3,6 +3,7 @@
 #include "platform/SceneObject.h"
 
 #include "engine/scene/World.h"
+#include "engine/services/ServiceScreen.h"
 #include "platform/Components.h"
 
 #include <algorithm>
@@ -52,8 +53,9 @@ ScreenRect ScreenLayout::place(const UiRect& rect) const {
     return {cx - rect.size.x / 2, cy - rect.size.y / 2, rect.size.x, rect.size.y};
 }
 
-ScreenRect ScreenLayout::touchArea(const UiRect& rect) const {
-    ScreenRect r = place(rect);
+ScreenRect ScreenLayout::touchArea(const UiRect& rect) const { return touchArea(place(rect)); }
+
+ScreenRect ScreenLayout::touchArea(ScreenRect r) {
     if (r.width < kMinimumTouchSize) {
         r.left -= (kMinimumTouchSize - r.width) / 2;
         r.width = kMinimumTouchSize;
@@ -151,6 +153,8 @@ void PointerInput::onInput(World& world) {
     std::vector<Event> events;
     events.swap(pending_);
     for (const Event& e : events) {
+        // A pointer that went down on a screen since closed lets go of nothing in the scene.
+        if (e.kind == Event::Kind::Up && heldOnScreen_.erase(e.id)) continue;
         switch (e.kind) {
             case Event::Kind::Down: down(world, e.id, e.at); break;
             case Event::Kind::Move: move(e.id, e.at); break;
@@ -185,6 +189,82 @@ void PointerInput::named(World& world, const Event& e) {
     const Vec2 centre = layout.place(*target->get<UiRect>()).centre();
     down(world, kScriptedPointer, centre);
     if (e.kind == Event::Kind::ClickNamed) up(world, kScriptedPointer, centre);
+}
+
+// ----- Service screens -----
+
+ScreenButton* PointerInput::screenButtonAt(ServiceScreen& screen, Vec2 at) const {
+    // Later buttons draw over earlier ones, so the last hit wins.
+    ScreenButton* hit = nullptr;
+    for (ScreenButton& b : screen.buttons)
+        if (b.visible && ScreenLayout::touchArea(b.area).contains(at)) hit = &b;
+    return hit;
+}
+
+void PointerInput::onScreenInput(World& world) {
+    ServiceScreen* screen = world.services().screens().top();
+    std::vector<Event> events;
+    events.swap(pending_);
+    std::vector<Event> later;
+    for (const Event& e : events) {
+        if (!screen || !screen->isOpen() || world.services().screens().top() != screen) {
+            // A hook closed the screen or opened another: the rest waits for the next frame.
+            later.push_back(e);
+            continue;
+        }
+        switch (e.kind) {
+            case Event::Kind::Down: screenDown(*screen, e.id, e.at); break;
+            case Event::Kind::Move: break;
+            case Event::Kind::Up:
+                if (held_.count(e.id)) later.push_back(e);  // the scene's, from before the screen
+                else screenUp(world, *screen, e.id, e.at);
+                break;
+            case Event::Kind::PressNamed:
+            case Event::Kind::ReleaseNamed:
+            case Event::Kind::ClickNamed: screenNamed(world, *screen, e); break;
+        }
+    }
+    later.insert(later.end(), std::make_move_iterator(pending_.begin()), std::make_move_iterator(pending_.end()));
+    pending_ = std::move(later);
+}
+
+void PointerInput::screenDown(ServiceScreen& screen, int id, Vec2 at) {
+    ScreenButton* button = screenButtonAt(screen, at);
+    if (!button || heldOnScreen_.count(id)) return;
+    heldOnScreen_[id] = {&screen, button->name};
+    button->pressed = true;
+}
+
+// A click is a press and a release over the same button, as on a phone's screens: sliding off
+// it before letting go cancels.
+void PointerInput::screenUp(World& world, ServiceScreen& screen, int id, Vec2 at) {
+    auto it = heldOnScreen_.find(id);
+    if (it == heldOnScreen_.end()) return;
+    const HeldOnScreen held = it->second;
+    heldOnScreen_.erase(it);
+    if (held.screen != &screen) return;
+    ScreenButton* button = screen.button(held.button);
+    if (!button) return;
+    button->pressed = false;
+    if (button->visible && screenButtonAt(screen, at) == button) world.services().screens().click(screen, held.button);
+}
+
+void PointerInput::screenNamed(World& world, ServiceScreen& screen, const Event& e) {
+    if (e.kind == Event::Kind::ReleaseNamed) {
+        screenUp(world, screen, kScriptedPointer, screen.button(e.name) ? screen.button(e.name)->area.centre() : Vec2{});
+        return;
+    }
+    const ScreenButton* button = screen.button(e.name);
+    if (!button) {
+        // The scene's buttons lie under the screen, out of reach, as they are for a finger.
+        world.log().write("Input script: no button named '" + e.name + "' on the '" + screen.name() + "' screen");
+        return;
+    }
+    const std::string what = std::string(e.kind == Event::Kind::ClickNamed ? "click" : "press") + " '" + e.name + "': ";
+    if (!button->visible) throw ScriptedPressError(e.line, what + "the button is not showing on the '" + screen.name() + "' screen");
+    const Vec2 centre = button->area.centre();
+    screenDown(screen, kScriptedPointer, centre);
+    if (e.kind == Event::Kind::ClickNamed) screenUp(world, screen, kScriptedPointer, centre);
 }
 
 void PointerInput::onObjectRemoved(SceneObject& object) {

@@ -2,6 +2,7 @@
 // Pointer and touch input on the interface: hit-testing of buttons and sliders in logical
 // pixels, several touches at once, and pressing a button by its object's name (input scripts).
 
+#include "engine/input/ScreenRect.h"
 #include "engine/scene/WorldSystem.h"
 #include "platform/Math.h"
 
@@ -14,14 +15,9 @@
 namespace hop {
 
 class SceneObject;
+class ServiceScreen;
+struct ScreenButton;
 struct UiRect;
-
-/// A rectangle in logical pixels, y down.
-struct ScreenRect {
-    float left = 0, top = 0, width = 0, height = 0;
-    bool contains(Vec2 p) const { return p.x >= left && p.x < left + width && p.y >= top && p.y < top + height; }
-    Vec2 centre() const { return {left + width / 2, top + height / 2}; }
-};
 
 /// The logical screen and the margin kept clear of notches and rounded corners.
 struct ScreenLayout {
@@ -37,6 +33,8 @@ struct ScreenLayout {
     /// The area that answers touches: the placed rectangle, grown about its centre to at
     /// least kMinimumTouchSize on each side.
     ScreenRect touchArea(const UiRect& rect) const;
+    /// The same for a rectangle already placed (a service screen's button).
+    static ScreenRect touchArea(ScreenRect placed);
 };
 
 /// How the logical screen sits in a window's drawable area: as large as fits, centred, with
@@ -81,6 +79,9 @@ public:
     /// Queues an event; queued events run in the next frame's input phase, in order.
     void queue(Event event) { pending_.push_back(std::move(event)); }
     void onInput(World& world) override;
+    /// While a service screen is up, presses go to its buttons. A release of a scene button
+    /// held from before the screen waits for the game's next frame, so the game hears it.
+    void onScreenInput(World& world) override;
     void onObjectRemoved(SceneObject& object) override;
 
     ScreenLayout layout;
@@ -91,6 +92,10 @@ private:
     void up(World& world, int id, Vec2 at);
     SceneObject* topmostAt(World& world, Vec2 at) const;
     void named(World& world, const Event& event);
+    ScreenButton* screenButtonAt(ServiceScreen& screen, Vec2 at) const;
+    void screenDown(ServiceScreen& screen, int id, Vec2 at);
+    void screenUp(World& world, ServiceScreen& screen, int id, Vec2 at);
+    void screenNamed(World& world, ServiceScreen& screen, const Event& event);
 
     std::vector<Event> pending_;
     struct Held {
@@ -98,6 +103,11 @@ private:
         bool slider;
     };
     std::map<int, Held> held_;  // by touch id
+    struct HeldOnScreen {
+        const ServiceScreen* screen;  // compared, never followed: it may be gone
+        std::string button;
+    };
+    std::map<int, HeldOnScreen> heldOnScreen_;  // by touch id
 };
 
 }  // namespace hop

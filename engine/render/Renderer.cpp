@@ -3,6 +3,7 @@
 #include "engine/render/Art.h"
 #include "engine/content/Content.h"
 #include "engine/scene/World.h"
+#include "engine/services/ServiceScreen.h"
 #include "platform/Components.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
@@ -255,7 +256,53 @@ void Renderer::draw(const World& world, const ScreenLayout& layout) {
                 break;
             }
     }
+    for (const ServiceScreen* screen : world.services().screens().showing()) drawScreen(*screen);
     SDL_RenderSetClipRect(sdl_, nullptr);
+}
+
+// ----- Service screens -----
+
+void Renderer::drawScreenText(std::string_view label, TextAlign align, const Color& colour, Vec2 at, float size) {
+    if (!font_ || label.empty() || colour.a <= 0) return;
+    const Vec2 anchor = box_.toOutput(at);
+    const float pixel = size / static_cast<float>(font_->height());
+    drawLabel(label, align, colour, anchor, {pixel * box_.scaleX(), pixel * box_.scaleY()}, 0);
+}
+
+// Drawn in the order its header gives: background, pictures, texts, buttons, text field.
+void Renderer::drawScreen(const ServiceScreen& screen) {
+    auto toOutput = [this](const ScreenRect& r, Vec2& topLeft, Vec2& size) {
+        topLeft = box_.toOutput({r.left, r.top});
+        size = {r.width * box_.scaleX(), r.height * box_.scaleY()};
+    };
+    Vec2 topLeft, size;
+    fillRect(static_cast<float>(box_.left), static_cast<float>(box_.top), static_cast<float>(box_.width),
+             static_cast<float>(box_.height), screen.background);
+    for (const ScreenPicture& p : screen.pictures) {
+        const Texture* t = p.sprite.empty() ? nullptr : texture(p.sprite);
+        toOutput(p.area, topLeft, size);
+        if (t) drawPicture(*t, topLeft, size, p.color);
+        else if (p.sprite.empty()) fillRect(topLeft.x, topLeft.y, size.x, size.y, p.color);
+    }
+    for (const ScreenText& t : screen.texts) drawScreenText(t.text, t.align, t.color, t.at, t.size);
+    for (const ScreenButton& b : screen.buttons) {
+        if (!b.visible) continue;
+        toOutput(b.area, topLeft, size);
+        const float shade = b.pressed ? kPressedShade : 1.0f;
+        if (b.face) {
+            if (b.sprite.empty()) fillNotched(topLeft.x, topLeft.y, size.x, size.y, size.y / 12, shaded(kPanel, shade));
+            else if (const Texture* t = texture(b.sprite)) drawPicture(*t, topLeft, size, shaded(Color{}, shade));
+        }
+        drawScreenText(b.label, TextAlign::Center, b.labelColor, b.area.centre(), b.labelSize);
+        ++stats_.interface;
+    }
+    if (const auto& f = screen.field) {
+        toOutput(f->area, topLeft, size);
+        fillNotched(topLeft.x, topLeft.y, size.x, size.y, size.y / 12, f->background);
+        // The caret shows where typing goes: after the last letter.
+        const float margin = f->size * 0.5f;
+        drawScreenText(f->text + "_", TextAlign::Left, f->color, {f->area.left + margin, f->area.centre().y}, f->size);
+    }
 }
 
 void Renderer::drawSprite(const SceneObject& object, const Sprite& sprite, const View& view) {
@@ -296,14 +343,19 @@ void Renderer::drawSprite(const SceneObject& object, const Sprite& sprite, const
 }
 
 void Renderer::drawLabel(const Text& text, Vec2 anchor, Vec2 pixel, float degrees) {
-    const std::vector<std::string_view> lines = textLines(text.text);
+    drawLabel(text.text, text.align, text.color, anchor, pixel, degrees);
+}
+
+void Renderer::drawLabel(std::string_view label, TextAlign align, const Color& colour, Vec2 anchor, Vec2 pixel,
+                         float degrees) {
+    const std::vector<std::string_view> lines = textLines(label);
     const float blockHeight = static_cast<float>((static_cast<int>(lines.size()) - 1) * font_->lineStep() + font_->height());
     const bool turned = isTurned(degrees);
     const float cosA = std::cos(degrees * kDegreesToRadians), sinA = std::sin(degrees * kDegreesToRadians);
-    modulate(fontAtlas_, text.color);
+    modulate(fontAtlas_, colour);
     for (size_t i = 0; i < lines.size(); ++i) {
         const float width = static_cast<float>(font_->lineWidth(lines[i]));
-        float x = text.align == TextAlign::Left ? 0 : text.align == TextAlign::Center ? -width / 2 : -width;
+        float x = align == TextAlign::Left ? 0 : align == TextAlign::Center ? -width / 2 : -width;
         const float y = -blockHeight / 2 + static_cast<float>(i) * static_cast<float>(font_->lineStep());
         for (char c : lines[i]) {
             const Glyph& g = font_->glyph(c);

@@ -7,6 +7,7 @@
 // Draw order in the world: sorting layer, then order, then depth (larger z further back),
 // then creation order. The interface draws over the world in creation order (parents before
 // their children), and each object there shows its picture, then its slider, then its text.
+// The service screens that are up draw over everything, bottom first.
 
 #include "engine/render/Font.h"
 #include "engine/input/Pointer.h"
@@ -18,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct SDL_Renderer;
@@ -31,8 +33,10 @@ class Description;
 class Log;
 class World;
 class SceneObject;
+class ServiceScreen;
 struct Sprite;
 struct Text;
+enum class TextAlign;
 
 class Renderer {
 public:
@@ -79,6 +83,10 @@ private:
     /// Draws a label whose anchor sits at `anchor` (output pixels); `pixel` is the size of one
     /// font pixel in output pixels.
     void drawLabel(const Text& text, Vec2 anchor, Vec2 pixel, float degrees);
+    void drawLabel(std::string_view text, TextAlign align, const Color& colour, Vec2 anchor, Vec2 pixel, float degrees);
+    void drawScreen(const ServiceScreen& screen);
+    /// A label on a service screen: `at` in logical pixels, `size` a capital letter's height.
+    void drawScreenText(std::string_view text, TextAlign align, const Color& colour, Vec2 at, float size);
     void drawPicture(const Texture& t, Vec2 topLeft, Vec2 size, const Color& colour);
     void fillRect(float left, float top, float width, float height, const Color& colour);
     void fillNotched(float left, float top, float width, float height, float notch, const Color& colour);

@@ -280,6 +280,10 @@ void World::runFrame(float realSeconds) {
     ++time_.frame;
     time_.unscaledDelta = real;
     time_.unscaledNow += real;
+    if (services_.screens().up()) {
+        runScreenFrame(real);
+        return;
+    }
     time_.delta = real * time_.scale;
     time_.now += time_.delta;
     time_.sinceSceneLoad += time_.delta;
@@ -294,6 +298,21 @@ void World::runFrame(float realSeconds) {
     for (WorldSystem* s : systems_) s->onTweens(*this, time_.delta);
     endOfFrame();
     for (WorldSystem* s : systems_) s->onFrameEnd(*this);
+    services_.screens().endFrame();
+    keys_.beginFrame();
+}
+
+// A service screen is up: the game is in the background, as on a phone. Game time, physics,
+// the behaviours' steps, delayed calls, tweens and the end-of-frame work all wait; only the
+// platform's side runs: the answers the services owe, the screen's input and timers, and the
+// frame's end (the screen drawn over the still scene, the sound held, screenshots).
+void World::runScreenFrame(float realSeconds) {
+    time_.delta = 0;
+    services_.deliverAnswers();
+    for (WorldSystem* s : systems_) s->onScreenInput(*this);
+    services_.screens().frame(keys_, realSeconds);
+    for (WorldSystem* s : systems_) s->onFrameEnd(*this);
+    services_.screens().endFrame();
     keys_.beginFrame();
 }
 

@@ -73,7 +73,8 @@ public:
     // --- Running ---
     /// Loads the first scene at once. Throws LoadError when the scene is missing or broken.
     void start(std::string_view sceneName);
-    /// Runs one frame of the given real length (seconds; capped at 1/3 s).
+    /// Runs one frame of the given real length (seconds; capped at 1/3 s). While a service
+    /// screen is up it is a screen frame: the scene stands still and the screen runs instead.
     void runFrame(float realSeconds);
     bool quitRequested() const { return app_.quitRequested(); }
 
@@ -82,6 +83,7 @@ public:
     void setTweenService(TweenService& tweens) { tweens_ = &tweens; }
     /// The advertising and game-services providers; their answers arrive as each frame begins.
     ServicePorts& services() { return services_; }
+    const ServicePorts& services() const { return services_; }
     void setTrace(TraceSink* trace) { trace_.setSink(trace); }
     KeyState& keys() { return keys_; }
     Content& content() { return content_; }
@@ -135,6 +137,7 @@ private:
     void setActiveInHierarchy(SceneObject& object, bool on);
     void registerBehaviour(Behaviour& b);
     void setLive(SceneObject& object, bool live);
+    void runScreenFrame(float realSeconds);
     void endOfFrame();
     void removeMarked();
     void replaceScene(const std::string& name);

@@ -12,11 +12,15 @@ public:
     virtual ~WorldSystem() = default;
     /// Frame phase 1: read events, update key state, run button operations.
     virtual void onInput(World&) {}
+    /// The input phase of a screen frame, while a service screen is up in place of the game
+    /// (engine/services/ServiceScreen.h): presses go to the screen, none to the scene. No
+    /// other phase but onFrameEnd runs in such a frame.
+    virtual void onScreenInput(World&) {}
     /// Frame phase 2: advance by this frame's game time (0 while paused) and report contacts.
     virtual void onPhysics(World&, float) {}
     /// Frame phase 6: start pending tweens and advance running ones by the game-time step.
     virtual void onTweens(World&, float) {}
-    /// Phase 8: draw and present, or write screenshots.
+    /// Phase 8: draw and present, or write screenshots; in screen frames too.
     virtual void onFrameEnd(World&) {}
     /// The object became active in the hierarchy (created active, switched on, loaded).
     virtual void onObjectActivated(SceneObject&) {}

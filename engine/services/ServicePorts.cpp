@@ -4,6 +4,7 @@ namespace hop {
 
 ServicePorts::ServicePorts(const Time& time, TraceEvents& trace)
     : answers_(time, trace),
+      screens_(trace),
       advertising_(std::make_unique<NoAdvertising>(answers_)),
       gameServices_(std::make_unique<NoGameServices>(answers_)) {}
 
@@ -17,6 +18,16 @@ void ServicePorts::use(GameServicesProvider provider) {
     switch (provider) {
         case GameServicesProvider::None: useGameServices<NoGameServices>(); break;
     }
+}
+
+nlohmann::json ServicePorts::state() const {
+    nlohmann::json out = nlohmann::json::object();
+    if (auto* ads = dynamic_cast<const ProviderState*>(advertising_.get())) out[kAdsEvent] = ads->state();
+    if (auto* services = dynamic_cast<const ProviderState*>(gameServices_.get())) out[kGameServicesEvent] = services->state();
+    nlohmann::json screens = nlohmann::json::array();
+    for (const ServiceScreen* s : screens_.showing()) screens.push_back(s->name());
+    out["screens"] = std::move(screens);
+    return out;
 }
 
 }  // namespace hop

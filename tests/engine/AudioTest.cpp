@@ -1,8 +1,10 @@
 // Sound through SDL2_mixer on SDL's dummy audio device, heard through a capture of the mixed
 // output: sources start when their object comes to life, follow their volume, loop, and stop
-// with their object; and a machine without a device plays silently.
+// with their object; everything holds in the background and under a service screen; and a
+// machine without a device plays silently.
 
 #include "engine/audio/Audio.h"
+#include "engine/services/ServiceScreen.h"
 #include "tests/support/SceneFixture.h"
 
 #include "platform/Components.h"
@@ -129,6 +131,28 @@ TEST_F(AudioTest, PausingHoldsEverySound) {
     audio->pause();
     EXPECT_EQ(listen(), 0);
     audio->resume();
+    EXPECT_GT(listen(), 0);
+}
+
+TEST_F(AudioTest, EverySoundHoldsWhileAServiceScreenIsUpEvenBackFromTheBackground) {
+    START_WITH_AUDIO(R"([{"name": "Loud", "components": [{"type": "AudioSource", "clip": "tone"}]},
+                         {"name": "Late", "active": false, "components": [{"type": "AudioSource", "clip": "tone"}]}])");
+    ServiceScreen screen("advert");
+    game.world().services().screens().open(screen);
+    game.world().runFrame(1.0f / 60);
+    EXPECT_TRUE(audio->holding());
+    EXPECT_EQ(listen(), 0);
+    object("Loud")->setActive(false);
+    object("Late")->setActive(true);  // a sound that starts under the screen waits too
+    EXPECT_EQ(listen(), 0);
+    audio->pause();  // the window goes to the background and comes back: the screen is still up
+    audio->resume();
+    game.world().runFrame(1.0f / 60);
+    EXPECT_EQ(listen(), 0);
+
+    screen.close();
+    game.world().runFrame(1.0f / 60);
+    EXPECT_FALSE(audio->holding());
     EXPECT_GT(listen(), 0);
 }
 
