@@ -8,16 +8,21 @@ namespace hop {
 const char* const kUsage =
     "usage:\n"
     "  hopshot [--scene NAME] [--window WxH | --fullscreen] [--no-vsync] [--data-dir DIR] [--content DIR] [--seed N]\n"
-    "          [--ads PROVIDER] [--gameservices PROVIDER]\n"
+    "          [--ads PROVIDER] [--ads-test-mode] [--gameservices PROVIDER]\n"
     "  hopshot --headless [--scene NAME] (--frames N | --seconds S) [--dt SECONDS] [--seed N]\n"
     "          [--input FILE] [--trace FILE] [--dump-state FILE|-] [--screenshot FILE@SECONDS]... [--window WxH]\n"
-    "          [--data-dir DIR] [--content DIR] [--ads PROVIDER] [--gameservices PROVIDER]\n"
+    "          [--data-dir DIR] [--content DIR] [--ads PROVIDER] [--ads-test-mode] [--gameservices PROVIDER]\n"
     "  hopshot --describe\n"
     "  hopshot --check-content [DIR]\n"
     "  hopshot --format-reference\n"
     "  hopshot --strip-defaults DIR\n"
     "\n"
-    "  --ads PROVIDER           the advertising network: none (a device without one; the default)\n"
+    "  --ads PROVIDER           the advertising network: house (the game's own house adverts; the default),\n"
+    "                           none (a device without one), or faults of the house network, separated by\n"
+    "                           commas: fail-init=KIND:MESSAGE, fail-load=KIND:MESSAGE, fail-show=KIND:MESSAGE\n"
+    "                           (KIND: UNKNOWN, INTERNAL_ERROR, INVALID_ARGUMENT, NOT_INITIALIZED, NOT_SUPPORTED,\n"
+    "                           NO_FILL, NOT_READY or TIMEOUT), e.g. --ads fail-load=NO_FILL:no adverts today\n"
+    "  --ads-test-mode          every advert is a test advert, marked TEST AD, whatever the game asks for\n"
     "  --gameservices PROVIDER  the leaderboard's game services: none (a device without them; the default)\n";
 
 namespace {
@@ -48,7 +53,7 @@ Provider providerNamed(const std::string& option, const std::string& name,
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
     CommandLine c;
-    bool headless = false, describe = false, check = false, reference = false, strip = false;
+    bool headless = false, describe = false, check = false, reference = false, strip = false, testAds = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& {
@@ -103,12 +108,17 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (c.windowWidth <= 0 || c.windowHeight <= 0) throw UsageError("--window sizes must be positive");
         } else if (a == "--fullscreen") c.fullscreen = true;
         else if (a == "--no-vsync") c.vsync = false;
-        else if (a == "--ads")
-            c.ads = providerNamed(a, value(), advertisingProviderNamed, "advertising", kAdvertisingProviderNames);
+        else if (a == "--ads") {
+            std::string error;
+            const std::optional<AdvertisingChoice> choice = advertisingChoiceNamed(value(), error);
+            if (!choice) throw UsageError("--ads: " + error);
+            c.ads = *choice;
+        } else if (a == "--ads-test-mode") testAds = true;
         else if (a == "--gameservices")
             c.gameServices = providerNamed(a, value(), gameServicesProviderNamed, "game-services", kGameServicesProviderNames);
         else throw UsageError("unknown argument '" + a + "'");
     }
+    c.ads.testMode = testAds;  // whichever came first, --ads or --ads-test-mode
     if (c.mode == CommandLine::Mode::Help) return c;
     if (describe + check + headless + reference + strip > 1)
         throw UsageError("--headless, --describe, --check-content, --format-reference and --strip-defaults go alone");

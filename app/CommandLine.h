@@ -30,7 +30,7 @@ struct CommandLine {
     int windowWidth = 0, windowHeight = 0;
     bool fullscreen = false;
     bool vsync = true;
-    AdvertisingProvider ads = AdvertisingProvider::None;
+    AdvertisingChoice ads;  // the house network, unless --ads says otherwise
     GameServicesProvider gameServices = GameServicesProvider::None;
 };
 

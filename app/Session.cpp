@@ -32,7 +32,9 @@ Session::Session(SessionOptions options) {
         prefs = std::move(store);
     }
     world = std::make_unique<World>(content, *prefs, options.world);
-    world->services().use(options.ads);
+    AdvertisingChoice ads = options.ads;
+    ads.firstAdvert = options.world.seed;  // a seeded run shows the same adverts
+    world->services().use(ads);
     world->services().use(options.gameServices);
     world->addSystem(pointer);
     world->addSystem(animator);

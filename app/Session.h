@@ -25,7 +25,9 @@ struct SessionOptions {
     /// Where preferences live; empty keeps them in memory only.
     std::filesystem::path dataDir;
     WorldOptions world;
-    AdvertisingProvider ads = AdvertisingProvider::None;
+    /// A session built in code starts on a device without an advertising network; the command
+    /// line's default is the house network.
+    AdvertisingChoice ads = AdvertisingChoice::none();
     GameServicesProvider gameServices = GameServicesProvider::None;
 };
 

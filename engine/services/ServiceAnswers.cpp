@@ -12,25 +12,26 @@ void ServiceAnswers::traceQuery(const char* event, std::string_view op, bool ans
     if (trace_.on()) trace_.emit(event, {{"op", std::string(op)}, {"args", nlohmann::json::array()}, {"answer", answer}});
 }
 
-uint64_t ServiceAnswers::dueFrame(int afterFrames) const {
-    return time_.frame + static_cast<uint64_t>(std::max(afterFrames, 1));
+uint64_t ServiceAnswers::frameAfter(int frames) const {
+    return time_.frame + static_cast<uint64_t>(std::max(frames, 1));
 }
 
 void ServiceAnswers::deliverDue() {
     if (pending_.empty()) return;
     // Take the due ones out first: what they post (a listener calling the port again) has a
     // later due frame and stays for another frame.
+    constexpr double kSlack = 1e-9;  // frame times add up in floats
     std::vector<Pending> due;
     std::vector<Pending> later;
-    for (Pending& p : pending_) (p.due <= time_.frame ? due : later).push_back(std::move(p));
+    for (Pending& p : pending_)
+        (p.dueFrame <= time_.frame && p.dueTime <= time_.unscaledNow + kSlack ? due : later).push_back(std::move(p));
     pending_ = std::move(later);
     for (Pending& p : due) {
-        if (p.guarded) {
-            const SceneObject* owner = p.owner.get();
-            if (!owner || owner->isDestroyed()) continue;  // the listener goes with its object
-        }
+        if (p.settle) p.settle();
+        void* listener = p.listener.get();
+        if (!listener) continue;  // the listener went with its object
         traceCall(p.event, p.answer);
-        p.deliver();
+        p.deliver(listener);
     }
 }
 

@@ -45,6 +45,40 @@ nlohmann::json argsOf(const Args&... args) {
     return list;
 }
 
+/// A listener that a provider answers later, perhaps more than once (a show's "clicked" and
+/// "completed"). One that is a component of a scene object reads as null once its object is
+/// gone or marked for destruction.
+template <class Listener>
+class ListenerRef {
+public:
+    ListenerRef() = default;
+    explicit ListenerRef(Listener& listener) : listener_(&listener) {
+        if (auto* component = dynamic_cast<Component*>(&listener); component && component->attached()) {
+            owner_ = component->object().ref();
+            guarded_ = true;
+        }
+    }
+    Listener* get() const {
+        if (guarded_) {
+            const SceneObject* owner = owner_.get();
+            if (!owner || owner->isDestroyed()) return nullptr;
+        }
+        return listener_;
+    }
+
+private:
+    Listener* listener_ = nullptr;
+    ObjectRef owner_;
+    bool guarded_ = false;
+};
+
+/// When an answer falls due: no earlier than `frames` frames from now (1: the next frame;
+/// less counts as 1) and no earlier than `seconds` of real (unscaled) time from now.
+struct AnswerDelay {
+    int frames = 1;
+    double seconds = 0;
+};
+
 class ServiceAnswers {
 public:
     ServiceAnswers(const Time& time, TraceEvents& trace) : time_(time), trace_(trace) {}
@@ -60,14 +94,16 @@ public:
     /// marked for destruction.
     template <class Listener, class Deliver>
     void post(const char* event, Listener& listener, ServiceCall answer, Deliver deliver, int afterFrames = 1) {
-        ObjectRef owner;
-        bool guarded = false;
-        if (auto* component = dynamic_cast<Component*>(&listener); component && component->attached()) {
-            owner = component->object().ref();
-            guarded = true;
-        }
-        hold(Pending{dueFrame(afterFrames), event, std::move(answer), guarded, owner,
-                     [&listener, deliver = std::move(deliver)] { deliver(listener); }});
+        post(event, listener, std::move(answer), std::move(deliver), AnswerDelay{afterFrames, 0}, {});
+    }
+    /// The same, due after `delay`. `settle`, when given, runs as the answer falls due even if
+    /// its listener is gone: the provider's own change (an advert that has now loaded).
+    template <class Listener, class Deliver>
+    void post(const char* event, Listener& listener, ServiceCall answer, Deliver deliver, AnswerDelay delay,
+              std::function<void()> settle) {
+        hold(Pending{frameAfter(delay.frames), time_.unscaledNow + delay.seconds, event, std::move(answer),
+                     ListenerRef<Listener>(listener), std::move(settle),
+                     [deliver = std::move(deliver)](void* l) { deliver(*static_cast<Listener*>(l)); }});
     }
 
     /// Delivers the answers due in this frame, in the order they were posted; runs once at the
@@ -79,14 +115,26 @@ public:
 
 private:
     struct Pending {
-        uint64_t due;
+        /// Type-erased ListenerRef: the listener, or null once it is gone.
+        class Target {
+        public:
+            template <class Listener>
+            Target(ListenerRef<Listener> ref)  // NOLINT: made from any listener's ref
+                : get_([ref] { return static_cast<void*>(ref.get()); }) {}
+            void* get() const { return get_(); }
+
+        private:
+            std::function<void*()> get_;
+        };
+        uint64_t dueFrame;
+        double dueTime;  // unscaled seconds
         const char* event;
         ServiceCall answer;
-        bool guarded;
-        ObjectRef owner;
-        std::function<void()> deliver;
+        Target listener;
+        std::function<void()> settle;
+        std::function<void(void*)> deliver;
     };
-    uint64_t dueFrame(int afterFrames) const;
+    uint64_t frameAfter(int frames) const;
     void hold(Pending answer) { pending_.push_back(std::move(answer)); }
 
     const Time& time_;

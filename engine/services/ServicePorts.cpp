@@ -1,5 +1,7 @@
 #include "engine/services/ServicePorts.h"
 
+#include "engine/services/HouseAdvertising.h"
+
 namespace hop {
 
 ServicePorts::ServicePorts(const Time& time, TraceEvents& trace)
@@ -8,8 +10,9 @@ ServicePorts::ServicePorts(const Time& time, TraceEvents& trace)
       advertising_(std::make_unique<NoAdvertising>(answers_)),
       gameServices_(std::make_unique<NoGameServices>(answers_)) {}
 
-void ServicePorts::use(AdvertisingProvider provider) {
-    switch (provider) {
+void ServicePorts::use(const AdvertisingChoice& choice) {
+    switch (choice.provider) {
+        case AdvertisingProvider::House: useAdvertising<HouseAdvertising>(screens_, choice); break;
         case AdvertisingProvider::None: useAdvertising<NoAdvertising>(); break;
     }
 }

@@ -32,7 +32,8 @@ public:
     Advertising& advertising() { return *advertising_; }
     GameServices& gameServices() { return *gameServices_; }
 
-    void use(AdvertisingProvider provider);
+    /// The advertising network `--ads` names: the house network (with its faults) or none.
+    void use(const AdvertisingChoice& choice);
     void use(GameServicesProvider provider);
     /// Replaces the advertising network by a new `P(answers, args...)` and returns it. The old
     /// network's undelivered answers are dropped with it, and its screens close.

@@ -1,0 +1,81 @@
+#include "engine/services/Providers.h"
+
+#include <array>
+
+namespace hop {
+
+namespace {
+
+constexpr std::array kAdvertErrors{AdvertError::Unknown,     AdvertError::InternalError, AdvertError::InvalidArgument,
+                                   AdvertError::NotInitialized, AdvertError::NotSupported, AdvertError::NoFill,
+                                   AdvertError::NotReady,    AdvertError::Timeout};
+
+std::string kindNames() {
+    std::string names;
+    for (AdvertError e : kAdvertErrors) names += (names.empty() ? "" : ", ") + std::string(errorName(e));
+    return names;
+}
+
+std::optional<AdvertError> kindNamed(std::string_view name) {
+    for (AdvertError e : kAdvertErrors)
+        if (errorName(e) == name) return e;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<AdvertisingChoice> advertisingChoiceNamed(std::string_view text, std::string& error) {
+    AdvertisingChoice choice;
+    if (text == "none") return AdvertisingChoice::none();
+    if (text.empty()) {
+        error = "no provider given";
+        return std::nullopt;
+    }
+    struct Fault {
+        std::string_view name;
+        std::optional<AdvertFault> AdvertisingChoice::*slot;
+    };
+    constexpr Fault kFaults[] = {{"fail-init", &AdvertisingChoice::failInit},
+                                 {"fail-load", &AdvertisingChoice::failLoad},
+                                 {"fail-show", &AdvertisingChoice::failShow}};
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = text.find(',', start);
+        const std::string_view item = text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        start = comma == std::string_view::npos ? text.size() + 1 : comma + 1;
+        const std::string quoted = "'" + std::string(item) + "'";
+        if (item == "house") continue;
+        if (item == "none") {
+            error = "'none' goes alone: a device without a network has no faults";
+            return std::nullopt;
+        }
+        const size_t equals = item.find('=');
+        const Fault* fault = nullptr;
+        for (const Fault& f : kFaults)
+            if (item.substr(0, equals) == f.name) fault = &f;
+        if (!fault) {
+            error = item.empty() ? "an empty item in the list"
+                                 : quoted + " is neither a provider (house, none) nor a fault (fail-init=, fail-load=, fail-show=)";
+            return std::nullopt;
+        }
+        const size_t colon = item.find(':', equals);
+        if (equals == std::string_view::npos || colon == std::string_view::npos || colon + 1 == item.size()) {
+            error = quoted + " needs KIND:MESSAGE, e.g. " + std::string(fault->name) + "=NO_FILL:no adverts today";
+            return std::nullopt;
+        }
+        const std::string_view kindText = item.substr(equals + 1, colon - equals - 1);
+        const std::optional<AdvertError> kind = kindNamed(kindText);
+        if (!kind) {
+            error = "'" + std::string(kindText) + "' in " + quoted + " is no error kind (one of: " + kindNames() + ")";
+            return std::nullopt;
+        }
+        if (choice.*fault->slot) {
+            error = std::string(fault->name) + " is given twice";
+            return std::nullopt;
+        }
+        choice.*fault->slot = AdvertFault{*kind, std::string(item.substr(colon + 1))};
+    }
+    return choice;
+}
+
+}  // namespace hop
