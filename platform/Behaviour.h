@@ -16,6 +16,8 @@ namespace hop {
 class Behaviour : public Component {
 public:
     /// Runs once, at once, when the object first becomes active (loaded, created or switched on).
+    /// The object's behaviours wake in their order on it; once one destroys the object, the
+    /// ones after it do not wake.
     virtual void wake() {}
     /// Runs once before the first frame step, in the frame's start phase.
     virtual void start() {}

@@ -7,6 +7,7 @@
 #include "services/MyAdInit.h"
 #include "services/MyInterstitAds.h"
 #include "services/Nw_Googldrbrd.h"
+#include "services/SingleCopy.h"
 
 namespace hop {
 
@@ -15,6 +16,7 @@ void registerServices(Registry& r) {
     r.add<MyInterstitAds>();
     r.add<Nw_Googldrbrd>();
     r.add<LeaderboardUI>();
+    r.add<SingleCopy>();
 }
 
 }  // namespace hop

@@ -143,7 +143,8 @@ void World::activateTree(SceneObject& o) {
     for (WorldSystem* s : systems_) s->onObjectActivated(o);
     if (!o.woken_) {
         o.woken_ = true;
-        for (size_t i = 0; i < o.components_.size(); ++i)
+        // A behaviour that destroys its object as it wakes wakes none of the ones after it.
+        for (size_t i = 0; i < o.components_.size() && !o.destroyed_; ++i)
             if (o.components_[i]->isBehaviour()) static_cast<Behaviour*>(o.components_[i].get())->wake();
     }
     if (!tracing()) return;
