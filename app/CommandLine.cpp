@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "engine/store/LeaderboardStore.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -8,10 +10,10 @@ namespace hop {
 const char* const kUsage =
     "usage:\n"
     "  hopshot [--scene NAME] [--window WxH | --fullscreen] [--no-vsync] [--data-dir DIR] [--content DIR] [--seed N]\n"
-    "          [--ads PROVIDER] [--ads-test-mode] [--gameservices PROVIDER]\n"
+    "          [--ads PROVIDER] [--ads-test-mode] [--gameservices PROVIDER] [--player NAME]\n"
     "  hopshot --headless [--scene NAME] (--frames N | --seconds S) [--dt SECONDS] [--seed N]\n"
     "          [--input FILE] [--trace FILE] [--dump-state FILE|-] [--screenshot FILE@SECONDS]... [--window WxH]\n"
-    "          [--data-dir DIR] [--content DIR] [--ads PROVIDER] [--ads-test-mode] [--gameservices PROVIDER]\n"
+    "          [--data-dir DIR] [--content DIR] [--ads PROVIDER] [--ads-test-mode] [--gameservices PROVIDER] [--player NAME]\n"
     "  hopshot --describe\n"
     "  hopshot --check-content [DIR]\n"
     "  hopshot --format-reference\n"
@@ -23,7 +25,12 @@ const char* const kUsage =
     "                           (KIND: UNKNOWN, INTERNAL_ERROR, INVALID_ARGUMENT, NOT_INITIALIZED, NOT_SUPPORTED,\n"
     "                           NO_FILL, NOT_READY or TIMEOUT), e.g. --ads fail-load=NO_FILL:no adverts today\n"
     "  --ads-test-mode          every advert is a test advert, marked TEST AD, whatever the game asks for\n"
-    "  --gameservices PROVIDER  the leaderboard's game services: none (a device without them; the default)\n";
+    "  --gameservices PROVIDER  the leaderboard's game services: local (the default: a player profile, sign-in\n"
+    "                           and leaderboards kept in the data folder), none (a device without them), or the\n"
+    "                           local ones with forced outcomes, a comma-separated list of auth=STATUS (every\n"
+    "                           sign-in ends so: success, cancelled, internal-error, network-error) and report=fail\n"
+    "                           (every score report fails)\n"
+    "  --player NAME            the local profile signs in as NAME without asking (1 to 16 printable characters)\n";
 
 namespace {
 
@@ -39,14 +46,6 @@ long long parseWhole(const std::string& option, const std::string& text) {
     const long long v = std::strtoll(text.c_str(), &end, 10);
     if (text.empty() || *end != '\0') throw UsageError(option + ": '" + text + "' is not a whole number");
     return v;
-}
-
-/// The provider an option names; anything else is a usage error that lists the names it takes.
-template <class Provider>
-Provider providerNamed(const std::string& option, const std::string& name,
-                       std::optional<Provider> (*lookup)(std::string_view), const char* kind, std::string_view names) {
-    if (const std::optional<Provider> provider = lookup(name)) return *provider;
-    throw UsageError(option + ": '" + name + "' is no " + kind + " provider (one of: " + std::string(names) + ")");
 }
 
 }  // namespace
@@ -114,12 +113,23 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (!choice) throw UsageError("--ads: " + error);
             c.ads = *choice;
         } else if (a == "--ads-test-mode") testAds = true;
-        else if (a == "--gameservices")
-            c.gameServices = providerNamed(a, value(), gameServicesProviderNamed, "game-services", kGameServicesProviderNames);
+        else if (a == "--gameservices") {
+            std::string problem;
+            const std::optional<GameServicesChoice> choice = gameServicesChoiceNamed(value(), problem);
+            if (!choice) throw UsageError(a + ": " + problem);
+            c.gameServices = *choice;
+        } else if (a == "--player") {
+            const std::string& name = value();
+            if (const std::string problem = playerNameProblem(name); !problem.empty())
+                throw UsageError(a + ": '" + name + "': " + problem);
+            c.player = trimmedPlayerName(name);
+        }
         else throw UsageError("unknown argument '" + a + "'");
     }
     c.ads.testMode = testAds;  // whichever came first, --ads or --ads-test-mode
     if (c.mode == CommandLine::Mode::Help) return c;
+    if (c.player && c.gameServices.provider != GameServicesProvider::Local)
+        throw UsageError("--player needs the local game services");
     if (describe + check + headless + reference + strip > 1)
         throw UsageError("--headless, --describe, --check-content, --format-reference and --strip-defaults go alone");
     if (describe) c.mode = CommandLine::Mode::Describe;

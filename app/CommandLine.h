@@ -31,7 +31,9 @@ struct CommandLine {
     bool fullscreen = false;
     bool vsync = true;
     AdvertisingChoice ads;  // the house network, unless --ads says otherwise
-    GameServicesProvider gameServices = GameServicesProvider::None;
+    GameServicesChoice gameServices;
+    /// `--player NAME`: the local profile signs in as NAME, without asking (trimmed, a good name).
+    std::optional<std::string> player;
 };
 
 struct UsageError : std::runtime_error {

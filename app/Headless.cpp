@@ -132,6 +132,7 @@ int runHeadless(const CommandLine& c, std::ostream& out, std::ostream& err) {
     options.world.seed = c.seed;
     options.ads = c.ads;
     options.gameServices = c.gameServices;
+    options.player = c.player;
     Session session(options);
     World& world = *session.world;
 

@@ -1,8 +1,10 @@
 #include "app/Session.h"
 
 #include "app/Game.h"
+#include "engine/services/LocalGameServices.h"
 #include "engine/store/PreferencesStore.h"
 #include "platform/Log.h"
+#include "services/LeaderboardIds.h"
 
 #include <SDL.h>
 
@@ -35,7 +37,18 @@ Session::Session(SessionOptions options) {
     AdvertisingChoice ads = options.ads;
     ads.firstAdvert = options.world.seed;  // a seeded run shows the same adverts
     world->services().use(ads);
-    world->services().use(options.gameServices);
+    if (options.gameServices.provider == GameServicesProvider::Local) {
+        LocalGameServicesOptions local;
+        if (!options.dataDir.empty()) local.database = options.dataDir / "leaderboard.db";
+        local.player = options.player;
+        local.signIn = options.gameServices.signIn;
+        local.failReports = options.gameServices.failReports;
+        local.leaderboards = {{std::string(LeaderboardIds::leaderboard_quibbetz_rank), "CROSSING"}};
+        local.log = [this](const std::string& line) { world->log().write(line); };
+        world->services().useGameServices<LocalGameServices>(world->services().screens(), std::move(local));
+    } else {
+        world->services().use(options.gameServices.provider);
+    }
     world->addSystem(pointer);
     world->addSystem(animator);
     physics = std::make_unique<PhysicsSystem>(world->options());

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,11 @@ struct SessionOptions {
     /// A session built in code starts on a device without an advertising network; the command
     /// line's default is the house network.
     AdvertisingChoice ads = AdvertisingChoice::none();
-    GameServicesProvider gameServices = GameServicesProvider::None;
+    /// A session made in code (tests, tools) has nobody to sign in, so it has no game services
+    /// unless it asks; the command line's default is the local ones.
+    GameServicesChoice gameServices{GameServicesProvider::None};
+    /// The local game services sign in as this player without asking.
+    std::optional<std::string> player;
 };
 
 class Session {

@@ -88,6 +88,7 @@ int WindowedGame::loadFirstScene() {
     options.world.openUrl = [](const std::string& address) { SDL_OpenURL(address.c_str()); };
     options.ads = command_.ads;
     options.gameServices = command_.gameServices;
+    options.player = command_.player;
     session_ = std::make_unique<Session>(options);
     World& world = *session_->world;
 

@@ -1,5 +1,6 @@
 #include "engine/services/Providers.h"
 
+#include <algorithm>
 #include <array>
 
 namespace hop {
@@ -74,6 +75,35 @@ std::optional<AdvertisingChoice> advertisingChoiceNamed(std::string_view text, s
             return std::nullopt;
         }
         choice.*fault->slot = AdvertFault{*kind, std::string(item.substr(colon + 1))};
+    }
+    return choice;
+}
+
+std::optional<GameServicesChoice> gameServicesChoiceNamed(std::string_view text, std::string& problem) {
+    GameServicesChoice choice;
+    if (text == "local") return choice;
+    if (text == "none") return GameServicesChoice(GameServicesProvider::None);
+    for (size_t from = 0; from <= text.size();) {
+        const size_t comma = std::min(text.find(',', from), text.size());
+        const std::string_view item = text.substr(from, comma - from);
+        from = comma + 1;
+        if (item == "report=fail") {
+            choice.failReports = true;
+        } else if (item.substr(0, 5) == "auth=") {
+            choice.signIn.reset();  // the last one given counts
+            for (SignInStatus status : {SignInStatus::Success, SignInStatus::Cancelled, SignInStatus::InternalError,
+                                        SignInStatus::NetworkError})
+                if (item.substr(5) == statusName(status)) choice.signIn = status;
+            if (!choice.signIn) {
+                problem = "'" + std::string(item.substr(5)) +
+                          "' is no sign-in status (one of: success, cancelled, internal-error, network-error)";
+                return std::nullopt;
+            }
+        } else {
+            problem = "'" + std::string(item) + "' is no game-services provider (one of: " +
+                      std::string(kGameServicesProviderNames) + ")";
+            return std::nullopt;
+        }
     }
     return choice;
 }

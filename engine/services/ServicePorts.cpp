@@ -1,6 +1,7 @@
 #include "engine/services/ServicePorts.h"
 
 #include "engine/services/HouseAdvertising.h"
+#include "engine/services/LocalGameServices.h"
 
 namespace hop {
 
@@ -20,6 +21,8 @@ void ServicePorts::use(const AdvertisingChoice& choice) {
 void ServicePorts::use(GameServicesProvider provider) {
     switch (provider) {
         case GameServicesProvider::None: useGameServices<NoGameServices>(); break;
+        // With nothing to say where its data goes, the local one keeps it in memory.
+        case GameServicesProvider::Local: useGameServices<LocalGameServices>(screens_, LocalGameServicesOptions{}); break;
     }
 }
 

@@ -53,7 +53,7 @@ public:
     struct Options {
         LogSink log;
         Clock clock;  // empty: the system clock
-        int busyTimeoutMs = 2000;
+        int busyTimeoutMs = 500;
     };
 
     /// Opens the database in `file`, making it (and its folder) when missing. Returns nothing,

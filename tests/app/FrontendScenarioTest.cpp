@@ -20,10 +20,11 @@ using Json = nlohmann::json;
 class FrontendScenario : public ::testing::Test {
 protected:
     /// Runs the game headless from its first scene with the input script, returning the exit status.
+    /// The player is named on the command line, so that the first sign-in asks nobody.
     int run(const std::string& seconds, const std::string& input, const std::vector<std::string>& extra) {
         scratch.write("input.txt", input);
         std::vector<std::string> args{"--headless", "--seconds", seconds, "--data-dir", (scratch.path() / "data").string(),
-                                      "--input", (scratch.path() / "input.txt").string()};
+                                      "--input", (scratch.path() / "input.txt").string(), "--player", "Tester"};
         args.insert(args.end(), extra.begin(), extra.end());
         const ProcessResult r = runHopshot(std::move(args), scratch.path());
         err = r.err;

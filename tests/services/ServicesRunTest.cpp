@@ -1,12 +1,16 @@
-// The providers a run of the hopshot binary starts with: `--ads` and `--gameservices`, their
-// defaults, their faults and their refusal of bad values, the house advert shown and closed by
-// an input script, and the calls and answers in the run's trace and state dump.
+// The providers a run of the hopshot binary starts with: `--ads`, `--gameservices` and
+// `--player`, their defaults, their faults and their refusal of bad values, the house advert
+// shown and closed by an input script, the local game services signing a player in, and the
+// calls and answers in the run's trace and state dump.
 
 #include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace hop::test {
 namespace {
@@ -26,7 +30,12 @@ protected:
                 "onRelease": {"object": "Ads", "behaviour": "MyInterstitAds", "operation": "ShowAd"}}]}
         ]})");
     }
+    /// A run of the fixture scene. Runs that name neither the game services nor a player have
+    /// none, so that no sign-in asks for a name over the adverts.
     ProcessResult run(std::vector<std::string> extra) {
+        if (std::find(extra.begin(), extra.end(), "--gameservices") == extra.end() &&
+            std::find(extra.begin(), extra.end(), "--player") == extra.end())
+            extra.insert(extra.begin(), {"--gameservices", "none"});
         return runHopshot(headlessFixtureArgs(content.path(), scratch.path(), std::move(extra)), scratch.path());
     }
     std::string script(const std::string& lines) {
@@ -119,6 +128,58 @@ TEST_F(ServicesRun, TheFaultsOfTheCommandLineReachTheGamesLogAndTestModeMarksThe
     EXPECT_EQ(ads["showing"]["placement"], "Interstitial_Android");
 }
 
+TEST_F(ServicesRun, ByDefaultTheLocalServicesSignTheNamedPlayerInAndSayWhatTheyDo) {
+    const std::string given = (scratch.path() / "given.jsonl").string();
+    const std::string byDefault = (scratch.path() / "default.jsonl").string();
+    ASSERT_EQ(run({"--seconds", "2", "--ads", "none", "--player", "Ann", "--gameservices", "local", "--trace", given}).status, 0);
+    std::filesystem::remove_all(scratch.path() / "data");
+    const std::string state = (scratch.path() / "state.json").string();
+    const ProcessResult r =
+        run({"--seconds", "2", "--ads", "none", "--player", "  Ann ", "--trace", byDefault, "--dump-state", state});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFile(given), readFile(byDefault));
+    EXPECT_EQ(Json::parse(readFile(state))["services"]["gameservices"],
+              (Json{{"provider", "local"}, {"player", "Ann"}, {"asking", false}}));
+
+    const std::vector<Json> events = readTrace(byDefault);
+    EXPECT_THAT(field(events, "gameservices", "op"),
+                ElementsAre("setDebugLogging", "activate", "authenticate", "signInFinished"));
+    std::vector<Json> answers;
+    for (const Json& e : events)
+        if (e["ev"] == "gameservices" && e["op"] == "signInFinished") answers.push_back(e["args"]);
+    EXPECT_THAT(answers, ElementsAre(Json::array({"success"})));
+    std::vector<std::string> serviceLines;
+    for (const std::string& line : field(events, "log", "text"))
+        if (line.rfind("[gameservices] ", 0) == 0) serviceLines.push_back(line);
+    EXPECT_THAT(serviceLines, ElementsAre("[gameservices] debug logging on: local game services, leaderboards in leaderboard.db",
+                                          "[gameservices] activated as the game's social service",
+                                          "[gameservices] signed in as Ann"));
+    EXPECT_TRUE(std::filesystem::exists(scratch.path() / "data" / "leaderboard.db"));
+}
+
+TEST_F(ServicesRun, AForcedSignInEndsWithItsStatusWithoutAsking) {
+    const struct {
+        const char* option;
+        const char* status;
+    } cases[] = {
+        {"auth=success", "success"},
+        {"auth=cancelled", "cancelled"},
+        {"auth=internal-error", "internal-error"},
+        {"auth=network-error", "network-error"},
+        {"report=fail,auth=cancelled", "cancelled"},
+        {"auth=cancelled,auth=success", "success"},  // the last one given counts
+    };
+    for (const auto& c : cases) {
+        const std::string trace = (scratch.path() / "forced.jsonl").string();
+        const ProcessResult r = run({"--seconds", "2", "--ads", "none", "--gameservices", c.option, "--trace", trace});
+        ASSERT_EQ(r.status, 0) << c.option << ": " << r.err;
+        std::vector<Json> answers;
+        for (const Json& e : readTrace(trace))
+            if (e["ev"] == "gameservices" && e["op"] == "signInFinished") answers.push_back(e["args"]);
+        EXPECT_THAT(answers, ElementsAre(Json::array({c.status}))) << c.option;
+    }
+}
+
 TEST_F(ServicesRun, ABadProviderOrFaultIsACommandLineErrorThatSaysWhatIsWrong) {
     struct Case {
         std::vector<std::string> args;
@@ -129,7 +190,17 @@ TEST_F(ServicesRun, ABadProviderOrFaultIsACommandLineErrorThatSaysWhatIsWrong) {
         {{"--ads", "fail-load=NOPE:no"}, "--ads: 'NOPE' in 'fail-load=NOPE:no' is no error kind (one of: UNKNOWN, INTERNAL_ERROR,"},
         {{"--ads", "fail-init=TIMEOUT"}, "--ads: 'fail-init=TIMEOUT' needs KIND:MESSAGE"},
         {{"--ads"}, "--ads needs a value"},
-        {{"--gameservices", "cloud"}, "--gameservices: 'cloud' is no game-services provider (one of: none)"},
+        {{"--gameservices", "cloud"},
+         "--gameservices: 'cloud' is no game-services provider (one of: local, none, or a list of auth=STATUS, report=fail)"},
+        {{"--gameservices", "auth=maybe"},
+         "--gameservices: 'maybe' is no sign-in status (one of: success, cancelled, internal-error, network-error)"},
+        {{"--gameservices", "auth=not-supported"}, "'not-supported' is no sign-in status"},
+        {{"--gameservices", "report=fail,report=late"}, "'report=late' is no game-services provider"},
+        {{"--gameservices", ""}, "'' is no game-services provider"},
+        {{"--player", "   "}, "--player: '   ': a player name needs at least one character besides spaces"},
+        {{"--player", "Seventeen chars!!"}, "a player name has at most 16 characters"},
+        {{"--player", "tab\there"}, "a player name takes letters, digits, spaces and punctuation only"},
+        {{"--player", "Ann", "--gameservices", "none"}, "--player needs the local game services"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"--seconds", "1"};
@@ -143,7 +214,8 @@ TEST_F(ServicesRun, ABadProviderOrFaultIsACommandLineErrorThatSaysWhatIsWrong) {
 TEST_F(ServicesRun, TheHelpNamesTheProviderOptions) {
     const ProcessResult r = runHopshot({"--help"}, scratch.path());
     ASSERT_EQ(r.status, 0);
-    for (const char* option : {"--ads PROVIDER", "--ads-test-mode", "fail-load=KIND:MESSAGE", "--gameservices PROVIDER"})
+    for (const char* option : {"--ads PROVIDER", "--ads-test-mode", "fail-load=KIND:MESSAGE", "--gameservices PROVIDER",
+                               "auth=STATUS", "report=fail", "--player NAME"})
         EXPECT_THAT(r.out, HasSubstr(option));
 }
 
