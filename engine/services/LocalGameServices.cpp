@@ -37,7 +37,7 @@ ScreenButton labelledButton(std::string name, ScreenRect area, std::string label
 class LocalGameServices::NameDialog final : public ServiceScreen {
 public:
     explicit NameDialog(LocalGameServices& services) : ServiceScreen("name dialog"), services_(services) {
-        background = {kNight.r, kNight.g, kNight.b, 0.94f};
+        background = kNight;
         texts = {
             text("SIGN IN", {360, 360}, 48, kGreen),
             text("Choose a player name\nfor the leaderboards", {360, 470}, 26),
@@ -129,27 +129,32 @@ private:
         }
         const Page& page = pages_[page_];
         texts.push_back(text(page.title, {360, 190}, 30, kPale));
-        texts.push_back(text("#", {110, 262}, 20, kGrey, TextAlign::Right));
-        texts.push_back(text("PLAYER", {140, 262}, 20, kGrey, TextAlign::Left));
+        texts.push_back(text("#", {100, 262}, 20, kGrey, TextAlign::Right));
+        texts.push_back(text("PLAYER", {124, 262}, 20, kGrey, TextAlign::Left));
         texts.push_back(text("SCORE", {660, 262}, 20, kGrey, TextAlign::Right));
         if (page.top.empty()) texts.push_back(text("No scores yet", {360, 560}, 28, kGrey));
-        float y = 326;
+        float y = 322;
         for (const LeaderboardEntry& e : page.top) {
-            const Color color = player_ && e.player == *player_ ? kGreen : kWhite;
-            texts.push_back(text(std::to_string(e.rank), {110, y}, 24, color, TextAlign::Right));
-            texts.push_back(text(e.player, {140, y}, 24, color, TextAlign::Left));
-            texts.push_back(text(std::to_string(e.score), {660, y}, 24, color, TextAlign::Right));
-            y += 64;
+            row(e, y, player_ && e.player == *player_ ? kGreen : kWhite);
+            y += 60;
         }
+        texts.push_back(text("YOUR PLACE", {360, 946}, 20, kGrey));
         if (!page.own) {
-            texts.push_back(text("Not signed in", {360, 990}, 24, kGrey));
+            texts.push_back(text("Not signed in", {360, 996}, 22, kGrey));
         } else if (page.own->rank == 0) {
-            texts.push_back(text("You (" + page.own->player + ") have no score here yet", {360, 990}, 22, kGrey));
+            texts.push_back(text(page.own->player, {124, 996}, 22, kGreen, TextAlign::Left));
+            texts.push_back(text("NO SCORE YET", {660, 996}, 22, kGrey, TextAlign::Right));
         } else {
-            texts.push_back(text("YOU  " + page.own->player, {60, 990}, 24, kGreen, TextAlign::Left));
-            texts.push_back(text("#" + std::to_string(page.own->rank) + "   BEST " + std::to_string(page.own->score),
-                                 {660, 990}, 24, kGreen, TextAlign::Right));
+            row(*page.own, 996, kGreen);
         }
+    }
+
+    /// One line of the table: place, name and score, in columns wide enough for a name of
+    /// sixteen of the font's widest letters beside a nine-digit score.
+    void row(const LeaderboardEntry& e, float y, Color color) {
+        texts.push_back(text(std::to_string(e.rank), {100, y}, 22, color, TextAlign::Right));
+        texts.push_back(text(e.player, {124, y}, 22, color, TextAlign::Left));
+        texts.push_back(text(std::to_string(e.score), {660, y}, 22, color, TextAlign::Right));
     }
 
     std::vector<Page> pages_;

@@ -260,15 +260,17 @@ TEST(LocalGameServices, TheScreenListsTheTopTenAndThePlayersOwnBestAndPlace) {
     EXPECT_THAT(first, Contains("Ann"));
     EXPECT_THAT(first, Contains("950"));
     EXPECT_THAT(first, Contains("Jon"));
-    EXPECT_THAT(first, Not(Contains("Kim"))) << "eleventh: not in the top ten";
-    EXPECT_THAT(first, Contains("YOU  Kim"));
-    EXPECT_THAT(first, Contains("#11   BEST 100"));
+    // Kim is eleventh: not in the top ten, but in the player's own line below it.
+    EXPECT_EQ(std::count(first.begin(), first.end(), "Kim"), 1);
+    const auto own = std::find(first.begin(), first.end(), "YOUR PLACE");
+    EXPECT_THAT(std::vector<std::string>(own, first.end()), ElementsAre("YOUR PLACE", "11", "Kim", "100"));
     EXPECT_THAT(first, Contains("1 / 2"));
 
     g.press("LeaderboardNext");
     EXPECT_THAT(g.shown(), Contains("another board"));
     EXPECT_THAT(g.shown(), Contains("Lou"));
-    EXPECT_THAT(g.shown(), Contains("You (Kim) have no score here yet"));
+    EXPECT_THAT(g.shown(), Contains("Kim"));
+    EXPECT_THAT(g.shown(), Contains("NO SCORE YET"));
     EXPECT_FALSE(g.screen()->button("LeaderboardNext")->visible);
     g.press("LeaderboardClose");
     EXPECT_EQ(g.screenName(), "none");
