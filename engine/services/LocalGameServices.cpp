@@ -111,6 +111,16 @@ public:
     }
     void onBack() override { close(); }
 
+    /// The page on show, for the state dump: its title, its top ten and the player's own line.
+    nlohmann::json shown() const {
+        if (pages_.empty()) return nullptr;
+        auto entry = [](const LeaderboardEntry& e) { return nlohmann::json{e.rank, e.player, e.score}; };
+        const Page& page = pages_[page_];
+        nlohmann::json top = nlohmann::json::array();
+        for (const LeaderboardEntry& e : page.top) top.push_back(entry(e));
+        return {{"title", page.title}, {"top", top}, {"own", page.own ? entry(*page.own) : nlohmann::json()}};
+    }
+
 private:
     void draw() {
         background = kNight;
@@ -301,9 +311,11 @@ void LocalGameServices::showLeaderboard() {
 }
 
 nlohmann::json LocalGameServices::state() const {
-    return {{"provider", "local"},
-            {"player", player_ ? nlohmann::json(*player_) : nlohmann::json()},
-            {"asking", dialog_ && dialog_->isOpen()}};
+    nlohmann::json state = {{"provider", "local"},
+                            {"player", player_ ? nlohmann::json(*player_) : nlohmann::json()},
+                            {"asking", dialog_ && dialog_->isOpen()}};
+    if (board_ && board_->isOpen()) state["leaderboard"] = board_->shown();
+    return state;
 }
 
 }  // namespace hop

@@ -61,7 +61,10 @@ public:
     /// Opens the leaderboard screen, closed by its button or the back key.
     void showLeaderboard() override;
 
-    /// `{"provider": "local", "player": name or null, "asking": whether the name dialog is up}`.
+    /// `{"provider": "local", "player": name or null, "asking": whether the name dialog is up}`,
+    /// and while the leaderboard screen is up `"leaderboard"`: the page it shows, as `{"title",
+    /// "top": [[place, name, score], ...], "own": [place, name, best] or null}` (null when the
+    /// leaderboards cannot be read).
     nlohmann::json state() const override;
     /// The player signed in, if any.
     const std::optional<std::string>& player() const { return player_; }
