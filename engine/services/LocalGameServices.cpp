@@ -47,7 +47,8 @@ public:
         field->area = {150, 560, 420, 84};
         field->maxLength = kPlayerNameMaxLength;
         field->size = 32;
-        buttons = {labelledButton("SignInOk", {150, 780, 195, 92}, "OK"), labelledButton("SignInCancel", {375, 780, 195, 92}, "CANCEL")};
+        buttons = {labelledButton("SignInOk", {150, 780, 195, 92}, "OK"),
+                   labelledButton("SignInCancel", {375, 780, 195, 92}, "CANCEL")};
     }
 
     /// Shows an empty field and the plain hint, as a dialog just opened does.
@@ -227,7 +228,9 @@ void LocalGameServices::authenticate(SignInListener& listener) {
         finishSignIn(SignInStatus::InternalError);
         return;
     }
-    if (std::optional<std::string> name = options_.player ? options_.player : store_->rememberedPlayer()) {
+    std::optional<std::string> name = options_.player ? options_.player : store_->rememberedPlayer();
+    if (name && !playerNameProblem(*name).empty()) name.reset();  // not a name this game gave: ask again
+    if (name) {
         player_ = std::move(name);
         finishSignIn(SignInStatus::Success);
         return;
