@@ -1,7 +1,8 @@
 // The leaderboard played through the hopshot binary on its default services: the first run
 // asks for the player's name as the loading scene starts, a crossing game ends and reports its
-// score, and the game-over display's leaderboard button shows it; the next run with the same
-// data folder signs in without asking, and the title's button shows the earlier game's score.
+// score, the house advert shows two seconds later and is closed, and the game-over display's
+// leaderboard button shows the score; the next run with the same data folder signs in without
+// asking, and the title's button shows the earlier game's score.
 
 #include "tests/support/TestSupport.h"
 
@@ -28,8 +29,7 @@ protected:
     /// Runs the whole game headless from its first scene; returns the trace and the state dump.
     void run(const std::string& name, const std::string& seconds, const std::string& input) {
         scratch.write(name + ".txt", input);
-        const ProcessResult r = runHopshot({"--headless", "--seconds", seconds, "--seed", "7", "--ads", "none",
-                                            "--data-dir", (scratch.path() / "data").string(),
+        const ProcessResult r = runHopshot({"--headless", "--seconds", seconds, "--seed", "7", "--data-dir", (scratch.path() / "data").string(),
                                             "--input", (scratch.path() / (name + ".txt")).string(),
                                             "--trace", (scratch.path() / (name + ".jsonl")).string(),
                                             "--dump-state", (scratch.path() / (name + ".json")).string(),
@@ -67,17 +67,18 @@ std::string hops(double from, double to) {
 
 TEST_F(LeaderboardScenario, TheFirstGameAsksTheNameReportsTheScoreAndTheNextRunShowsIt) {
     // The name dialog opens a second into the loading scene, which waits while it is up.
-    run("first", "26",
+    run("first", "30",
         "1.5 type Frog King\n"
         "1.8 click SignInOk\n"
         "5.0 click PlayButton\n" +
-            hops(8, 22) + "25 click LeaderboardButton\n");
+            hops(8, 22) + "27.5 click Close\n28.5 click LeaderboardButton\n");
 
     const std::vector<Json> opened = lines("screen", "open");
-    ASSERT_EQ(opened.size(), 2u);
+    ASSERT_EQ(opened.size(), 3u);
     EXPECT_EQ(opened[0]["name"], "name dialog");
     EXPECT_NEAR(opened[0]["rt"].get<double>(), 1.0, 0.05) << "the sign-in goes out a second after the start";
-    EXPECT_EQ(opened[1]["name"], "leaderboard");
+    EXPECT_EQ(opened[1]["name"], "advert");
+    EXPECT_EQ(opened[2]["name"], "leaderboard");
     std::vector<std::string> scenes;
     for (const Json& e : lines("scene")) scenes.push_back(e["name"]);
     EXPECT_THAT(scenes, ElementsAre("Loading", "Title", "Crossing1"));
@@ -87,7 +88,20 @@ TEST_F(LeaderboardScenario, TheFirstGameAsksTheNameReportsTheScoreAndTheNextRunS
     for (const Json& e : lines("gameservices", "signInFinished")) signIns.push_back(e["args"]);
     EXPECT_THAT(signIns, ElementsAre(Json::array({"success"})));
 
-    // The game over reports the present score once, and it is stored.
+    // The advert asked for two seconds (of game time) after the game over shows, and is closed.
+    double overAt = -1;
+    for (const Json& e : lines("active"))
+        if (e["name"] == "GameOverDisplay" && e["on"] == true) overAt = e["t"];
+    ASSERT_GE(overAt, 0) << "no game over";
+    ASSERT_EQ(lines("ads", "show").size(), 1u);
+    EXPECT_NEAR(lines("ads", "show")[0]["t"].get<double>() - overAt, 2.0, 0.02);
+    std::vector<std::string> advertScreen;
+    for (const Json& e : lines("screen"))
+        if (e["name"] == "advert") advertScreen.push_back(e["op"]);
+    EXPECT_THAT(advertScreen, ElementsAre("open", "button", "close"));
+    EXPECT_EQ(lines("ads", "showCompleted").size(), 1u);
+
+        // The game over reports the present score once, and it is stored.
     const int score = state["shared"]["UI_TextManager.presentScore"];
     EXPECT_GT(score, 0);
     const std::vector<Json> reports = lines("gameservices", "reportScore");
