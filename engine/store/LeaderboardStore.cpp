@@ -1,5 +1,7 @@
 #include "engine/store/LeaderboardStore.h"
 
+#include "engine/store/SetAside.h"
+
 #include <sqlite3.h>
 
 #include <chrono>
@@ -67,16 +69,6 @@ fs::path companion(const fs::path& file, const char* suffix) {
     fs::path path = file;
     path += suffix;
     return path;
-}
-
-/// "<file>.bad", or "<file>.bad.N" with the first N not yet taken.
-fs::path setAsideName(const fs::path& file) {
-    fs::path candidate = companion(file, ".bad");
-    for (int n = 1;; ++n) {
-        std::error_code ec;
-        if (!fs::exists(fs::symlink_status(candidate, ec))) return candidate;
-        candidate = companion(file, (".bad." + std::to_string(n)).c_str());
-    }
 }
 
 /// SQLite's message for the last failure on `db`, with its result code's name.

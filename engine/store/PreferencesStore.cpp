@@ -1,5 +1,7 @@
 #include "engine/store/PreferencesStore.h"
 
+#include "engine/store/SetAside.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -145,19 +147,6 @@ private:
     int depth_ = 0;
     std::string problem_;
 };
-
-/// "<file>.bad", or "<file>.bad.N" with the first N not yet taken, so that an earlier broken
-/// store kept aside is never replaced.
-fs::path setAsideName(const fs::path& file) {
-    fs::path candidate = file;
-    candidate += ".bad";
-    for (int n = 1;; ++n) {
-        std::error_code ec;
-        if (!fs::exists(fs::symlink_status(candidate, ec))) return candidate;
-        candidate = file;
-        candidate += ".bad." + std::to_string(n);
-    }
-}
 
 }  // namespace
 
