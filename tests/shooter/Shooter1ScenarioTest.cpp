@@ -14,14 +14,16 @@
 namespace hop::test {
 namespace {
 
-// Where the stage puts things: the cannon stands a scale's height (0.7) above the floor's origin
-// (y -5.4) and stops 0.6 short of the reset markers at x ±3.8; the wave lands at y 3.3 and steps
-// down a fortieth of the span between y 4.6 and -5 at each turn.
+// Where the stage puts things: the cannon comes in the gap left of the middle base, a scale's
+// height (0.7) above the floor's origin (y -5.4), and stops 0.6 short of the reset markers at
+// x ±3.8; the wave lands at y 3.3 and steps down a fortieth of the span between y 4.6 and -3 at
+// each turn.
+constexpr double kCannonStartX = -1.35;
 constexpr double kCannonY = -5.4 + 0.7;
 constexpr double kCannonLimit = 3.8 - 0.6;
 constexpr double kCannonStep = 1.0 / 9.5;
 constexpr double kWaveHomeY = 3.3;
-constexpr double kWaveStep = (4.6 - -5.0) / 40;
+constexpr double kWaveStep = (4.6 - -3.0) / 40;
 
 using Shooter1Run = ShooterStageRun;
 
@@ -31,7 +33,7 @@ TEST_F(Shooter1Run, TheStageOpensWithTheCannonAndTheTuneAndTheWaveFliesInAndMarc
     const auto cannons = made("Player");
     ASSERT_EQ(cannons.size(), 1u);
     EXPECT_LT(cannons[0]["t"].get<double>(), 0.05) << "the first cannon comes at once";
-    EXPECT_NEAR(cannons[0]["x"].get<double>(), 0.0, 1e-4);
+    EXPECT_NEAR(cannons[0]["x"].get<double>(), kCannonStartX, 1e-4);
     EXPECT_NEAR(cannons[0]["y"].get<double>(), kCannonY, 1e-4) << "standing on the floor";
     EXPECT_EQ(cannons[0]["tag"], "Player");
 
@@ -83,7 +85,7 @@ void PrintTo(const Firing& f, std::ostream* os) { *os << f.name; }
 
 class Shooter1Firing : public Shooter1Run, public ::testing::WithParamInterface<Firing> {};
 
-// The cannon stands under the wave's second column from the middle; the bottom row there is a
+// The cannon stands under the wave's third column from the left; the bottom row there is a
 // one-point alien.
 TEST_P(Shooter1Firing, AShotKillsTheAlienAboveAndScoresIt) {
     const Firing& f = GetParam();
@@ -92,7 +94,7 @@ TEST_P(Shooter1Firing, AShotKillsTheAlienAboveAndScoresIt) {
     const auto shots = made("Shot");
     ASSERT_EQ(shots.size(), f.shots);
     EXPECT_NEAR(shots[0]["t"].get<double>(), 4.0, 0.02);
-    EXPECT_NEAR(shots[0]["x"].get<double>(), 0.0, 1e-4) << "from the cannon's muzzle";
+    EXPECT_NEAR(shots[0]["x"].get<double>(), kCannonStartX, 1e-4) << "from the cannon's muzzle";
     EXPECT_GT(shots[0]["y"].get<double>(), kCannonY);
     ASSERT_EQ(sounds("zap").size(), f.shots);
 
@@ -102,7 +104,7 @@ TEST_P(Shooter1Firing, AShotKillsTheAlienAboveAndScoresIt) {
     const auto bursts = made("AlienBurst");
     ASSERT_EQ(bursts.size(), killed.size()) << "one burst an alien";
     EXPECT_NEAR(bursts[0]["t"].get<double>(), killed[0]["t"].get<double>(), 1e-6);
-    EXPECT_NEAR(bursts[0]["x"].get<double>(), 0.0, 0.3);
+    EXPECT_NEAR(bursts[0]["x"].get<double>(), kCannonStartX, 0.3);
     EXPECT_EQ(sounds("alien_pop").size(), killed.size());
     if (f.secondAtFirstContact) {
         EXPECT_NEAR(shots[1]["t"].get<double>(), killed[0]["t"].get<double>(), 0.02) << "the owed press";
@@ -185,8 +187,9 @@ TEST_F(Shooter1Run, AlienShotsTakeTheLivesOneByOneAndTheLastShowsTheGameOverDisp
 }
 
 TEST_F(Shooter1Run, TheGameOverDisplayShowsTheScoreInThreeDigitsAndTheStoredBest) {
-    // A busy quarter of a minute, then the cannon is left to the alien shots.
-    ASSERT_NO_FATAL_FAILURE(play(busyPlayer(3.6, 12), 150));
+    // A busy spell, then the cannon leaves the right base's cover for the gap beside the middle
+    // one, where it is left to the alien shots.
+    ASSERT_NO_FATAL_FAILURE(play(busyPlayer(3.6, 12) + at(12, "key-down a") + at(12.3, "key-up a"), 150));
     ASSERT_GT(gameOverAt(), 0);
     const std::string score = textOf("ScoreLabel");
     ASSERT_EQ(score.size(), 6u);
@@ -226,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(Shooter1, Shooter1Leaving,
                          ::testing::Values(Leaving{"NewGameButton", "Shooter1"}, Leaving{"TitleButton", "Title"}),
                          [](const ::testing::TestParamInfo<Leaving>& info) { return std::string(info.param.button); });
 
-TEST_F(Shooter1Run, AClearedWaveLoadsTheNextStageFourSecondsLater) {
+TEST_F(Shooter1Run, AClearedWaveLoadsTheSecondStageFourSecondsLater) {
     ASSERT_NO_FATAL_FAILURE(play(busyPlayer(3.6, 90), 90));
     const auto cleared = switched("StageClearDisplay", true);
     ASSERT_FALSE(cleared.empty()) << "a busy player clears the wave";
@@ -241,32 +244,8 @@ TEST_F(Shooter1Run, AClearedWaveLoadsTheNextStageFourSecondsLater) {
 
     const auto loads = scenes();
     ASSERT_GE(loads.size(), 2u);
-    EXPECT_EQ(loads[1]["name"], "Shooter1");
+    EXPECT_EQ(loads[1]["name"], "Shooter2");
     EXPECT_NEAR(loads[1]["t"].get<double>() - clearAt, 4.0, 0.05);
-}
-
-TEST_F(Shooter1Run, AShotTakesTheShieldPickupAsItDriftsOverTheCannon) {
-    // The shield drifts in from the right at 8 s and passes over the middle at 18 s.
-    std::string script;
-    for (double t = 17.5; t < 18.5; t += 0.1) script += at(t, "key space");
-    ASSERT_NO_FATAL_FAILURE(play(script, 31));
-
-    const auto texts = made("Text_SW_SH");
-    ASSERT_EQ(texts.size(), 1u);
-    const double takenAt = texts[0]["t"].get<double>();
-    EXPECT_NEAR(texts[0]["x"].get<double>(), 0.0, 0.4);
-    EXPECT_EQ(made("WeaponBurst").size(), 1u);
-    EXPECT_EQ(sounds("weapon_get").size(), 1u);
-    const auto on = switched("Shield", true);
-    ASSERT_EQ(on.size(), 1u) << "the stage manager raises the shield";
-    EXPECT_NEAR(on[0]["t"].get<double>(), takenAt, 0.05);
-    const auto off = switched("Shield", false);
-    ASSERT_EQ(off.size(), 1u) << "switched off at the end of its life, not removed";
-    EXPECT_NEAR(off[0]["t"].get<double>() - on[0]["t"].get<double>(), 11.1, 0.05);
-    const auto setInactive = calls("SetInactive");
-    ASSERT_EQ(setInactive.size(), 1u);
-    EXPECT_EQ(setInactive[0]["f"], off[0]["f"]);
-    EXPECT_TRUE(all("destroy", [](const Json& e) { return e["name"] == "Shield"; }).empty());
 }
 
 TEST_F(Shooter1Run, TheTitlesShooterButtonLeadsHere) {

@@ -43,12 +43,12 @@ inline bool startsWith(const Json& text, const char* prefix) {
 class ShooterStageRun : public ::testing::Test {
 protected:
     // Plays the scene with the input script, keeping the trace's events and the final state.
-    void play(const std::string& script, double seconds, const std::string& scene = "Shooter1") {
+    void play(const std::string& script, double seconds, const std::string& scene = "Shooter1", int seed = 7) {
         folder.write("input.txt", script);
         const auto trace = folder.path() / "trace.jsonl";
         const auto dumpFile = folder.path() / "dump.json";
         const int status = runHopshot({"--headless", "--scene", scene, "--seconds", std::to_string(seconds), "--seed",
-                                       "7", "--data-dir", folder.path().string(), "--input",
+                                       std::to_string(seed), "--data-dir", folder.path().string(), "--input",
                                        (folder.path() / "input.txt").string(), "--trace", trace.string(),
                                        "--dump-state", dumpFile.string()},
                                       folder.path()).status;

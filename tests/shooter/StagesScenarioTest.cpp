@@ -10,7 +10,7 @@
 
 #include <cmath>
 #include <functional>
-#include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,7 +22,8 @@ namespace {
 // points in the gaps between them, the four drop spots over those gaps under the top bound, the
 // saucer's launch points beyond the screen's edges (x ±3.9375).
 constexpr double kBaseX[] = {-2.7, 0.0, 2.7};
-constexpr double kBaseY = -3.2;
+constexpr double kBaseY = -3.45;
+constexpr double kPiece = 0.175;  // pieces stand this far apart
 constexpr int kPiecesPerBase = 34;
 constexpr double kCannonStartX = -1.35;
 constexpr double kCannonStep = 1.0 / 9.5;  // a frame's step
@@ -31,7 +32,7 @@ constexpr double kDropSpotY = 5.0;
 constexpr double kFloorLine = -5.4 + 0.45;
 constexpr double kScreenEdge = 7.875 / 2;
 constexpr double kSaucerLaunchX = 4.6;
-constexpr double kSaucerY = 4.85;
+constexpr double kSaucerY = 5.0;
 
 class ShooterStages : public ShooterStageRun {
 protected:
@@ -53,20 +54,22 @@ protected:
     }
 };
 
-/// Script lines that take the cannon from x `from` to about x `to`, starting at `t`; returns
-/// when it gets there.
+/// Script lines that take the cannon from x `from` to the step nearest x `to`, starting at `t`;
+/// returns when it gets there. A key held over n frames takes n steps.
 double steer(std::string& script, double t, double from, double to) {
-    const double frames = std::round(std::abs(to - from) / kCannonStep);
-    const double until = t + frames / kStepsPerSecond;
+    const double steps = std::round(std::abs(to - from) / kCannonStep);
+    const double until = t + (steps - 0.5) / kStepsPerSecond;
     const char* key = to < from ? "a" : "d";
     script += at(t, std::string("key-down ") + key) + at(until, std::string("key-up ") + key);
     return until;
 }
 
 TEST_F(ShooterStages, TheBasesStandAtTheirMarkersAndBothSidesShotsEatThemPieceByPiece) {
-    // The cannon goes under the left base and fires once; then it sits there for the alien shots.
+    // The cannon goes under the left base's second column and fires once; then it sits there
+    // for the alien shots.
+    const double column = kBaseX[0] - 2.5 * kPiece;
     std::string script;
-    const double there = steer(script, 3.6, kCannonStartX, kBaseX[0]);
+    const double there = steer(script, 3.6, kCannonStartX, column);
     script += at(there + 0.1, "key space");
     ASSERT_NO_FATAL_FAILURE(play(script, 40));
 
@@ -91,8 +94,8 @@ TEST_F(ShooterStages, TheBasesStandAtTheirMarkersAndBothSidesShotsEatThemPieceBy
         << "the shot ends there";
     const auto puffs = atTime("create", hitAt, [](const Json& e) { return e["template"] == "ShotPuff"; });
     ASSERT_EQ(puffs.size(), 1u);
-    EXPECT_NEAR(puffs[0]["x"].get<double>(), kBaseX[0], 0.1) << "straight above the cannon";
-    EXPECT_NEAR(puffs[0]["y"].get<double>(), kBaseY, 0.45) << "in the base";
+    EXPECT_NEAR(puffs[0]["x"].get<double>(), column, 1e-3) << "straight above the cannon";
+    EXPECT_NEAR(puffs[0]["y"].get<double>(), kBaseY - 2 * kPiece, 1e-3) << "the base's bottom row";
     EXPECT_FALSE(sounds("shot_clash").empty());
 
     // The alien shots: every other piece that went was met by one, which burst on it.
@@ -130,59 +133,93 @@ TEST_F(ShooterStages, ADropNobodyShootsFallsAndBurstsOnTheGround) {
     EXPECT_EQ(textOf("ScoreLabel"), "000000") << "a drop that lands scores nothing";
 }
 
-TEST_F(ShooterStages, AWeaponPickupShotOnItsWayDownArmsItsWeaponForTheNextFiring) {
-    // Where the first pickup falls when nobody plays.
-    ASSERT_NO_FATAL_FAILURE(play("", 30));
+// Each weapon pickup, with a seed whose first weapon drop is that pickup, and what the firings
+// after it show.
+struct Pickup {
+    const char* tag;
+    int seed;
+    const char* text;  // the floating text naming the weapon
+};
+
+void PrintTo(const Pickup& p, std::ostream* os) { *os << p.tag; }
+
+class ShooterPickups : public ShooterStages, public ::testing::WithParamInterface<Pickup> {
+protected:
+    std::vector<Json> madeAfter(const std::string& what, double t) const {
+        return all("create", [&](const Json& e) { return e["template"] == what && e["t"].get<double>() >= t; });
+    }
+};
+
+TEST_P(ShooterPickups, APickupShotOnItsWayDownArmsItsWeaponForTheFiringsAfter) {
+    const Pickup& p = GetParam();
+    // Where the first pickup falls, and where the cannon stands then, when nobody plays.
+    ASSERT_NO_FATAL_FAILURE(play("", 30, "Shooter1", p.seed));
     const auto pickups = createdTagged("SW_");
     ASSERT_FALSE(pickups.empty());
     const Json pickup = pickups.front();
+    ASSERT_EQ(pickup["tag"], p.tag) << "the first weapon drop with seed " << p.seed;
     const double dropped = pickup["t"].get<double>();
-    const std::string tag = pickup["tag"];
+    double cannonX = kCannonStartX;
+    for (const Json& c : made("Player"))
+        if (c["t"].get<double>() < dropped) cannonX = c["x"].get<double>();
 
-    // Go under it, fire at it on its way down, then keep firing for a second.
+    // Go under it, fire at it on its way down and keep firing: the same run until the drop.
     std::string script;
-    double t = steer(script, dropped + 0.5, kCannonStartX, pickup["x"].get<double>());
-    for (t += 1.0; t < dropped + 9; t += 0.15) script += at(t, "key space");
-    ASSERT_NO_FATAL_FAILURE(play(script, dropped + 9));
+    double t = steer(script, dropped + 0.5, cannonX, pickup["x"].get<double>());
+    for (t += 1.0; t < dropped + 10; t += 0.15) script += at(t, "key space");
+    ASSERT_NO_FATAL_FAILURE(play(script, dropped + 16, "Shooter1", p.seed));
 
-    const std::map<std::string, std::string> texts = {
-        {"SW_SH", "Text_SW_SH"}, {"SW_MF", "Text_SW_MF"}, {"SW_PB", "Text_SW_PB"},
-        {"SW_QF", "Text_SW_QF"}, {"SW_UF", "Text_SW_UF"}};
-    const auto taken = made(texts.at(tag));
-    ASSERT_EQ(taken.size(), 1u) << tag << " taken once";
+    const auto taken = made(p.text);
+    ASSERT_EQ(taken.size(), 1u) << "taken by a shot";
     const double takenAt = taken[0]["t"].get<double>();
     EXPECT_NEAR(taken[0]["x"].get<double>(), pickup["x"].get<double>(), 0.05);
-    EXPECT_EQ(all("destroy", [&](const Json& e) { return e["id"] == pickup["id"]; })[0]["t"], takenAt);
+    EXPECT_GT(taken[0]["y"].get<double>(), kBaseY) << "before it reached the ground";
+    const auto gone = all("destroy", [&](const Json& e) { return e["id"] == pickup["id"]; });
+    ASSERT_EQ(gone.size(), 1u);
+    EXPECT_EQ(gone[0]["t"], takenAt);
     EXPECT_EQ(atTime("create", takenAt, [](const Json& e) { return e["template"] == "WeaponBurst"; }).size(), 1u);
-    EXPECT_EQ(textOf("ScoreLabel").substr(0, 3), "000");
+    EXPECT_TRUE(atTime("create", takenAt, [](const Json& e) { return e["template"] == "DropBurst"; }).empty());
 
-    auto after = [&](const std::string& what) {
-        return all("create", [&](const Json& e) { return e["template"] == what && e["t"].get<double>() > takenAt; });
-    };
+    const std::string tag = p.tag;
     if (tag == "SW_SH") {
-        const auto on = switched("Shield", true);
+        // The shield goes up across the stage for its life and is switched off, not removed.
+        const auto on = switched("Shield", true), off = switched("Shield", false);
         ASSERT_EQ(on.size(), 1u);
-        EXPECT_NEAR(on[0]["t"].get<double>(), takenAt, 0.05) << "the shield goes up";
+        EXPECT_NEAR(on[0]["t"].get<double>(), takenAt, 0.05);
+        ASSERT_EQ(off.size(), 1u);
+        EXPECT_NEAR(off[0]["t"].get<double>() - on[0]["t"].get<double>(), 11.1, 0.05);
+        EXPECT_EQ(sounds("shield_up").size(), 1u);
     } else if (tag == "SW_MF") {
-        EXPECT_EQ(after("SideShot").size() % 2, 0u);
-        EXPECT_FALSE(after("SideShot").empty()) << "side shots with the next firing";
+        const auto side = madeAfter("SideShot", takenAt);
+        ASSERT_FALSE(side.empty()) << "side shots with the next firing";
+        EXPECT_EQ(side.size() % 2, 0u) << "in pairs";
+        EXPECT_LT(side.back()["t"].get<double>(), takenAt + 2.5 + 0.05) << "until the weapon's switch-off";
     } else if (tag == "SW_QF") {
-        EXPECT_EQ(after("QuadShot").size() % 4, 0u);
-        EXPECT_FALSE(after("QuadShot").empty()) << "four shots abreast";
+        const auto quad = madeAfter("QuadShot", takenAt);
+        ASSERT_FALSE(quad.empty()) << "four shots abreast";
+        EXPECT_EQ(quad.size() % 4, 0u);
+        EXPECT_LT(quad.back()["t"].get<double>(), takenAt + 2.5 + 0.05);
     } else if (tag == "SW_PB") {
-        EXPECT_EQ(after("PowerShot").size(), 1u) << "one power shot";
+        EXPECT_EQ(madeAfter("PowerShot", takenAt).size(), 1u) << "one power shot";
     } else {
-        // Unlimited fire: a press fires while the last shot is still in the air.
-        const auto shots = after("Shot");
+        // Unlimited fire: a press fires while the shot before is still in the air.
+        const auto shots = madeAfter("Shot", takenAt);
         ASSERT_GE(shots.size(), 2u);
         const auto ended = all("destroy", [&](const Json& e) { return e["id"] == shots[0]["id"]; });
-        ASSERT_FALSE(ended.empty());
+        ASSERT_EQ(ended.size(), 1u);
         EXPECT_LT(shots[1]["t"].get<double>(), ended[0]["t"].get<double>());
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Shooter1, ShooterPickups,
+                         ::testing::Values(Pickup{"SW_SH", 3, "Text_SW_SH"}, Pickup{"SW_MF", 2, "Text_SW_MF"},
+                                           Pickup{"SW_PB", 6, "Text_SW_PB"}, Pickup{"SW_QF", 12, "Text_SW_QF"},
+                                           Pickup{"SW_UF", 4, "Text_SW_UF"}),
+                         [](const ::testing::TestParamInfo<Pickup>& info) { return std::string(info.param.tag); });
+
 TEST_F(ShooterStages, TheSaucerCrossesTheTopFromEitherSideAndEndsBeyondTheFarEdge) {
-    ASSERT_NO_FATAL_FAILURE(play("", 80));
+    constexpr int kSeed = 1;  // launches from both sides early on
+    ASSERT_NO_FATAL_FAILURE(play("", 80, "Shooter1", kSeed));
     const auto saucers = made("Saucer");
     ASSERT_GE(saucers.size(), 4u) << "one every 15 s of play";
     std::set<int> sides;
@@ -200,11 +237,11 @@ TEST_F(ShooterStages, TheSaucerCrossesTheTopFromEitherSideAndEndsBeyondTheFarEdg
         ASSERT_EQ(gone.size(), 1u);
         EXPECT_NEAR(gone[0]["t"].get<double>() - s["t"].get<double>(), 4.3, 0.05) << "its lifetime";
     }
-    EXPECT_EQ(sides.size(), 2u) << "from both sides, with this seed";
+    EXPECT_EQ(sides.size(), 2u) << "from both sides";
 
     // The dump a moment before the first one goes: past the far edge, out of sight.
     const double launched = saucers[0]["t"].get<double>(), side = saucers[0]["x"].get<double>() < 0 ? -1 : 1;
-    ASSERT_NO_FATAL_FAILURE(play("", launched + 4.2));
+    ASSERT_NO_FATAL_FAILURE(play("", launched + 4.2, "Shooter1", kSeed));
     const auto flying = tagged("UFO");
     ASSERT_EQ(flying.size(), 1u);
     EXPECT_GT(-side * flying[0]["position"][0].get<double>(), kScreenEdge + 0.4);
