@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <ostream>
@@ -108,6 +109,37 @@ TEST_F(ShooterStages, TheBasesStandAtTheirMarkersAndBothSidesShotsEatThemPieceBy
     }
     EXPECT_GT(byAliens, 0u) << "the wave's fire eats the bases too";
     EXPECT_EQ(byAliens, pieces.size() - 1) << "nothing else takes a piece";
+}
+
+TEST_F(ShooterStages, EveryNewCannonComesUnderCoverThatStopsAlienShotsForItsFirstThreeSeconds) {
+    constexpr int kSeed = 3;  // an alien shot lands on the second cannon's cover
+    ASSERT_NO_FATAL_FAILURE(play("", 70, "Shooter1", kSeed));
+    const auto cannons = made("Player");
+    ASSERT_GE(cannons.size(), 2u);
+    const auto covers = all("destroy", [](const Json& e) { return e["name"] == "SpawnCover"; });
+    ASSERT_EQ(covers.size(), cannons.size()) << "one cover a cannon, each gone at the end";
+    ASSERT_EQ(sounds("spawn_dome").size(), cannons.size());
+    size_t stopped = 0;
+    for (size_t i = 0; i < cannons.size(); ++i) {
+        const double from = cannons[i]["t"].get<double>(), until = covers[i]["t"].get<double>();
+        EXPECT_NEAR(until - from, 3.0, 0.05);
+        for (const Json& hit : all("contact", [&](const Json& e) {
+                 return e["t"].get<double>() >= from && e["t"].get<double>() <= until &&
+                        (e["a"]["tag"] == "Sheld" || e["b"]["tag"] == "Sheld");
+             })) {
+            const Json& shot = hit["a"]["tag"] == "Sheld" ? hit["b"] : hit["a"];
+            ASSERT_EQ(shot["tag"], "AlnFre");
+            const double t = hit["t"].get<double>();
+            EXPECT_EQ(atTime("destroy", t, [&](const Json& e) { return e["id"] == shot["id"]; }).size(), 1u);
+            EXPECT_EQ(atTime("create", t, [](const Json& e) { return e["template"] == "GroundPuff"; }).size(), 1u);
+            ++stopped;
+        }
+        EXPECT_TRUE(all("destroy", [&](const Json& e) {
+                        return e["id"] == cannons[i]["id"] && e["t"].get<double>() <= until;
+                    }).empty())
+            << "cannon " << i << " survives its cover";
+    }
+    EXPECT_GT(stopped, 0u);
 }
 
 TEST_F(ShooterStages, ADropNobodyShootsFallsAndBurstsOnTheGround) {
@@ -246,6 +278,136 @@ TEST_F(ShooterStages, TheSaucerCrossesTheTopFromEitherSideAndEndsBeyondTheFarEdg
     ASSERT_EQ(flying.size(), 1u);
     EXPECT_GT(-side * flying[0]["position"][0].get<double>(), kScreenEdge + 0.4);
     EXPECT_NEAR(flying[0]["position"][1].get<double>(), kSaucerY, 1e-3) << "level flight";
+}
+
+TEST_F(ShooterStages, TheUFORoamsFromTheSecondStageOnDroppingBoltsAndLeavesAfterItsFourthGlide) {
+    // Shooter2 entered on its own has no lives to play with, but its UFO keeps its own time.
+    ASSERT_NO_FATAL_FAILURE(play("", 60, "Shooter2"));
+    constexpr double kStartMovingDelay = 18, kGlideMost = 3;
+    const auto allowed = calls("allowMovement");
+    ASSERT_EQ(allowed.size(), 1u);
+    const double start = allowed[0]["t"].get<double>();
+    EXPECT_NEAR(start, kStartMovingDelay, 0.05);
+    EXPECT_EQ(switched("UFOHum", true).size(), 1u) << "its drone from then on";
+    EXPECT_EQ(sounds("ufo_hum").size(), 1u);
+
+    // The weapon comes on 2 or 3 s after the UFO sets off and goes in phases of 2 or 3 s.
+    const auto on = switched("UFOWeapon", true), off = switched("UFOWeapon", false);
+    ASSERT_GE(on.size(), 2u);
+    const double firstOn = on[0]["t"].get<double>() - start;
+    EXPECT_TRUE(std::abs(firstOn - 2) < 0.05 || std::abs(firstOn - 3) < 0.05) << firstOn;
+    EXPECT_EQ(sounds("ufo_charge").size(), on.size()) << "a warning at every switch-on";
+
+    // Every bolt leaves the hatch while the weapon is on, dives straight down with its trail and
+    // bursts where it lands, or is gone with its lifetime.
+    const auto bolts = made("UFOBolt");
+    ASSERT_GE(bolts.size(), 4u);
+    for (const Json& bolt : bolts) {
+        const double t = bolt["t"].get<double>();
+        bool armed = false;
+        for (size_t i = 0; i < on.size(); ++i)
+            armed = armed || (t >= on[i]["t"].get<double>() &&
+                              (i >= off.size() || t <= off[i]["t"].get<double>() + 0.02));
+        EXPECT_TRUE(armed) << "a bolt at " << t << " with the weapon off";
+        EXPECT_EQ(bolt["tag"], "AlnFre") << "met as an alien shot is";
+        const auto ended = all("destroy", [&](const Json& e) { return e["id"] == bolt["id"]; });
+        ASSERT_EQ(ended.size(), 1u);
+        EXPECT_LE(ended[0]["t"].get<double>() - t, 3.5 + 0.05);
+    }
+    const auto splashes = made("BoltSplash");
+    ASSERT_FALSE(splashes.empty());
+    EXPECT_EQ(splashes.size(), sounds("bolt_splash").size());
+    EXPECT_FALSE(made("BoltTrail").empty());
+
+    // Four glides, then the way out: its sound, and the UFO gone 8 s after the fourth set off.
+    const auto moves = calls("moveUFO");
+    const auto leaving = made("SFX_UFOLeave");
+    ASSERT_FALSE(leaving.empty());
+    const auto gone = all("destroy", [](const Json& e) { return e["name"] == "UFO"; });
+    ASSERT_EQ(gone.size(), 1u);
+    const double left = leaving[0]["t"].get<double>();
+    EXPECT_NEAR(gone[0]["t"].get<double>() - left, 8, 0.05);
+    // The first glide starts from the frame step, the next three by delayed call, and one more
+    // call during the exit, if the UFO is still there, makes it leave again.
+    EXPECT_EQ(moves.size(), 3u + (leaving.size() - 1));
+    EXPECT_LT(left - start, 4 * (kGlideMost + 0.1 + 2.0) + 0.05);
+    EXPECT_TRUE(switched("UFOWeapon", true).back()["t"].get<double>() < gone[0]["t"].get<double>());
+}
+
+TEST_F(ShooterStages, ThreeStagesPlayedThroughCarryTheScoreAndTheLivesAndTheLastLoopsToItself) {
+    // With this seed a busy player clears all three stages, the third once, and loses the game
+    // in its second round.
+    constexpr int kSeed = 29;
+    ASSERT_NO_FATAL_FAILURE(play(busyPlayer(3.6, 250), 250, "Shooter1", kSeed));
+    const auto loads = scenes();
+    ASSERT_EQ(loads.size(), 4u);
+    const char* order[] = {"Shooter1", "Shooter2", "Shooter3", "Shooter3"};
+    const size_t waves[] = {50, 60, 60};
+    const auto clears = switched("StageClearDisplay", true);
+    ASSERT_EQ(clears.size(), 3u);
+    const auto scores = all("text", [](const Json& e) { return e["name"] == "ScoreLabel"; });
+    // A life is a cannon blown up; the cannon a scene change takes is none.
+    const auto lost = all("destroy", [&](const Json& e) {
+        return e["tag"] == "Player" &&
+               !atTime("create", e["t"].get<double>(), [](const Json& c) { return c["template"] == "ShipBlast"; }).empty();
+    });
+
+    int lives = 4;
+    for (size_t k = 0; k < loads.size(); ++k) {
+        EXPECT_EQ(loads[k]["name"], order[k]);
+        const double from = loads[k]["t"].get<double>();
+        const double until = k + 1 < loads.size() ? loads[k + 1]["t"].get<double>() : 1e9;
+        auto during = [&](const Json& e) { return e["t"].get<double>() >= from && e["t"].get<double>() < until; };
+        if (k > 0) {
+            EXPECT_NEAR(from - clears[k - 1]["t"].get<double>(), 4.0, 0.05) << order[k];
+            // The score display shows the score the stage before ended with, at once.
+            std::string carried, shown;
+            for (const Json& e : scores) {
+                if (e["t"].get<double>() < from) carried = e["text"];
+                else if (shown.empty()) shown = e["text"];
+            }
+            EXPECT_NE(carried, "000000") << order[k];
+            EXPECT_EQ(shown, carried) << order[k];
+            // The lives too: a spare-life icon for each life but the cannon in play.
+            int icons = 0;
+            for (const char* icon : {"Life0", "Life1", "Life2"})
+                icons += static_cast<int>(all("active", [&](const Json& e) {
+                             return e["name"] == icon && e["on"] == true && e["t"].get<double>() - from < 0.05 &&
+                                    during(e);
+                         }).size());
+            EXPECT_EQ(icons, lives - 1) << order[k];
+        }
+        if (k < clears.size()) {
+            const auto killed = all("destroy", [&](const Json& e) { return startsWith(e["tag"], "Alien") && during(e); });
+            EXPECT_EQ(killed.size(), waves[k]) << order[k] << "'s wave";
+        }
+        lives -= static_cast<int>(std::count_if(lost.begin(), lost.end(), during));
+        // The UFO from the second stage on, two of them in the third.
+        const size_t ufos = all("call", [&](const Json& e) { return e["op"] == "allowMovement" && during(e); }).size();
+        EXPECT_EQ(ufos, k == 0 ? 0u : k == 1 ? 1u : 2u) << order[k];
+    }
+    EXPECT_EQ(lives, 0);
+    EXPECT_GT(gameOverAt(), loads.back()["t"].get<double>());
+    EXPECT_EQ(textOf("StageLabel"), "STAGE 3");
+
+    // The score on the game-over display is the whole game's (a shot still in the air may add
+    // to it after the game ended, and the score display then writes it anew, in six digits).
+    const std::string score = textOf("ScoreLabel"), over = textOf("GameOverScore");
+    ASSERT_EQ(over.rfind("Score : ", 0), 0u) << over;
+    EXPECT_EQ(std::stoi(over.substr(8)), std::stoi(score));
+    EXPECT_EQ(dump["prefs"]["TopScore"], std::stoi(score));
+
+    // A UFO bolt takes the cannon as an alien shot does.
+    std::set<int> bolts;
+    for (const Json& b : made("UFOBolt")) bolts.insert(b["id"].get<int>());
+    const auto boltHits = all("contact", [&](const Json& c) {
+        return c["kind"] == "collision" && ((c["a"]["tag"] == "Player" && bolts.count(c["b"]["id"].get<int>())) ||
+                                            (c["b"]["tag"] == "Player" && bolts.count(c["a"]["id"].get<int>())));
+    });
+    ASSERT_FALSE(boltHits.empty());
+    EXPECT_FALSE(atTime("create", boltHits[0]["t"].get<double>(), [](const Json& e) {
+                     return e["template"] == "ShipBlast";
+                 }).empty());
 }
 
 }  // namespace
