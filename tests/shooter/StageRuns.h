@@ -23,11 +23,11 @@ inline std::string at(double t, const std::string& what) {
     return when + what + "\n";
 }
 
-/// A player who keeps firing (a press every 0.15 s) and sweeps the cannon from side to side,
-/// from `from` to `until` seconds.
-inline std::string busyPlayer(double from, double until) {
+/// A player who keeps firing (a press every `pressEvery` seconds) and sweeps the cannon from side
+/// to side, from `from` to `until` seconds.
+inline std::string busyPlayer(double from, double until, double pressEvery = 0.15) {
     std::string script;
-    for (double t = from; t < until; t += 0.15) script += at(t, "key space");
+    for (double t = from; t < until; t += pressEvery) script += at(t, "key space");
     char key = 'a';
     for (double t = from; t + 1 <= until; t += 1, key = key == 'a' ? 'd' : 'a') {
         script += at(t, std::string("key-down ") + key);

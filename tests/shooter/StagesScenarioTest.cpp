@@ -335,16 +335,16 @@ TEST_F(ShooterStages, TheUFORoamsFromTheSecondStageOnDroppingBoltsAndLeavesAfter
 }
 
 TEST_F(ShooterStages, ThreeStagesPlayedThroughCarryTheScoreAndTheLivesAndTheLastLoopsToItself) {
-    // With this seed a busy player clears all three stages, the third once, and loses the game
-    // in its second round.
-    constexpr int kSeed = 29;
-    ASSERT_NO_FATAL_FAILURE(play(busyPlayer(3.6, 250), 250, "Shooter1", kSeed));
+    // A player who fires at every chance and sweeps the stage clears the three stages, and the
+    // third again and again, until the game is lost.
+    constexpr double kRun = 300;
+    ASSERT_NO_FATAL_FAILURE(play(busyPlayer(3.6, kRun, 1.0 / 60), kRun));
     const auto loads = scenes();
-    ASSERT_EQ(loads.size(), 4u);
-    const char* order[] = {"Shooter1", "Shooter2", "Shooter3", "Shooter3"};
-    const size_t waves[] = {50, 60, 60};
+    ASSERT_GE(loads.size(), 4u) << "the third stage cleared at least once";
+    const double over = gameOverAt();
+    ASSERT_GT(over, loads.back()["t"].get<double>());
     const auto clears = switched("StageClearDisplay", true);
-    ASSERT_EQ(clears.size(), 3u);
+    ASSERT_EQ(clears.size(), loads.size() - 1);
     const auto scores = all("text", [](const Json& e) { return e["name"] == "ScoreLabel"; });
     // A life is a cannon blown up; the cannon a scene change takes is none.
     const auto lost = all("destroy", [&](const Json& e) {
@@ -354,20 +354,21 @@ TEST_F(ShooterStages, ThreeStagesPlayedThroughCarryTheScoreAndTheLivesAndTheLast
 
     int lives = 4;
     for (size_t k = 0; k < loads.size(); ++k) {
-        EXPECT_EQ(loads[k]["name"], order[k]);
+        const std::string stage = k < 3 ? "Shooter" + std::to_string(k + 1) : "Shooter3";
+        EXPECT_EQ(loads[k]["name"], stage);
         const double from = loads[k]["t"].get<double>();
         const double until = k + 1 < loads.size() ? loads[k + 1]["t"].get<double>() : 1e9;
         auto during = [&](const Json& e) { return e["t"].get<double>() >= from && e["t"].get<double>() < until; };
         if (k > 0) {
-            EXPECT_NEAR(from - clears[k - 1]["t"].get<double>(), 4.0, 0.05) << order[k];
+            EXPECT_NEAR(from - clears[k - 1]["t"].get<double>(), 4.0, 0.05) << stage;
             // The score display shows the score the stage before ended with, at once.
             std::string carried, shown;
             for (const Json& e : scores) {
                 if (e["t"].get<double>() < from) carried = e["text"];
                 else if (shown.empty()) shown = e["text"];
             }
-            EXPECT_NE(carried, "000000") << order[k];
-            EXPECT_EQ(shown, carried) << order[k];
+            EXPECT_NE(carried, "000000") << stage;
+            EXPECT_EQ(shown, carried) << stage;
             // The lives too: a spare-life icon for each life but the cannon in play.
             int icons = 0;
             for (const char* icon : {"Life0", "Life1", "Life2"})
@@ -375,27 +376,33 @@ TEST_F(ShooterStages, ThreeStagesPlayedThroughCarryTheScoreAndTheLivesAndTheLast
                              return e["name"] == icon && e["on"] == true && e["t"].get<double>() - from < 0.05 &&
                                     during(e);
                          }).size());
-            EXPECT_EQ(icons, lives - 1) << order[k];
+            EXPECT_EQ(icons, lives - 1) << stage;
         }
         if (k < clears.size()) {
             const auto killed = all("destroy", [&](const Json& e) { return startsWith(e["tag"], "Alien") && during(e); });
-            EXPECT_EQ(killed.size(), waves[k]) << order[k] << "'s wave";
+            EXPECT_EQ(killed.size(), k == 0 ? 50u : 60u) << stage << "'s wave";
         }
         lives -= static_cast<int>(std::count_if(lost.begin(), lost.end(), during));
-        // The UFO from the second stage on, two of them in the third.
-        const size_t ufos = all("call", [&](const Json& e) { return e["op"] == "allowMovement" && during(e); }).size();
-        EXPECT_EQ(ufos, k == 0 ? 0u : k == 1 ? 1u : 2u) << order[k];
+        // The UFO from the second stage on, two of them in the third, each setting off after
+        // its own wait, game over or not.
+        const std::vector<double> waits = k == 0 ? std::vector<double>{} : k == 1 ? std::vector<double>{18}
+                                                                                  : std::vector<double>{12, 40};
+        const auto setOff = all("call", [&](const Json& e) { return e["op"] == "allowMovement" && during(e); });
+        size_t due = 0;
+        for (double wait : waits) due += from + wait < std::min(until, kRun) ? 1 : 0;
+        EXPECT_EQ(setOff.size(), due) << stage;
     }
     EXPECT_EQ(lives, 0);
-    EXPECT_GT(gameOverAt(), loads.back()["t"].get<double>());
     EXPECT_EQ(textOf("StageLabel"), "STAGE 3");
 
-    // The score on the game-over display is the whole game's (a shot still in the air may add
-    // to it after the game ended, and the score display then writes it anew, in six digits).
-    const std::string score = textOf("ScoreLabel"), over = textOf("GameOverScore");
-    ASSERT_EQ(over.rfind("Score : ", 0), 0u) << over;
-    EXPECT_EQ(std::stoi(over.substr(8)), std::stoi(score));
-    EXPECT_EQ(dump["prefs"]["TopScore"], std::stoi(score));
+    // The game-over display shows the whole game's score as the game ended, and the best with
+    // it; a shot still in the air may add to the score afterwards, which only the HUD shows.
+    std::string atEnd;
+    for (const Json& e : scores)
+        if (e["t"].get<double>() <= over) atEnd = e["text"];
+    EXPECT_EQ(textOf("GameOverScore"), "Score : " + std::to_string(std::stoi(atEnd)));
+    EXPECT_EQ(textOf("GameOverBest"), "Best : " + atEnd);
+    EXPECT_EQ(dump["prefs"]["TopScore"], std::stoi(textOf("ScoreLabel")));
 
     // A UFO bolt takes the cannon as an alien shot does.
     std::set<int> bolts;
