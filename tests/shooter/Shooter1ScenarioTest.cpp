@@ -1,13 +1,12 @@
 // The first shooter stage as a player meets it: the built-in Shooter1 scene run headless by the
 // hopshot binary with scripted keys and taps, read back from the trace and the state dump.
 
-#include "tests/support/TestSupport.h"
+#include "tests/shooter/StageRuns.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,107 +14,18 @@
 namespace hop::test {
 namespace {
 
-using Json = nlohmann::json;
-
-// Where the stage puts things: the cannon stands a scale's height (0.7) above the floor's origin
-// (y -5.4) and stops 0.6 short of the reset markers at x ±3.8; the wave lands at y 3.3 and steps
-// down a fortieth of the span between y 4.6 and -5 at each turn.
+// Where the stage puts things: the cannon comes in the gap left of the middle base, a scale's
+// height (0.7) above the floor's origin (y -5.4), and stops 0.6 short of the reset markers at
+// x ±3.8; the wave lands at y 3.3 and steps down a fortieth of the span between y 4.6 and -3 at
+// each turn.
+constexpr double kCannonStartX = -1.35;
 constexpr double kCannonY = -5.4 + 0.7;
 constexpr double kCannonLimit = 3.8 - 0.6;
 constexpr double kCannonStep = 1.0 / 9.5;
 constexpr double kWaveHomeY = 3.3;
-constexpr double kWaveStep = (4.6 - -5.0) / 40;
+constexpr double kWaveStep = (4.6 - -3.0) / 40;
 
-std::string at(double t, const std::string& what) {
-    char when[32];
-    std::snprintf(when, sizeof when, "%.4f ", t);
-    return when + what + "\n";
-}
-
-// A player who keeps firing (a press every 0.15 s) and sweeps the cannon from side to side,
-// from `from` to `until` seconds.
-std::string busyPlayer(double from, double until) {
-    std::string script;
-    for (double t = from; t < until; t += 0.15) script += at(t, "key space");
-    char key = 'a';
-    for (double t = from; t + 1 <= until; t += 1, key = key == 'a' ? 'd' : 'a') {
-        script += at(t, std::string("key-down ") + key);
-        script += at(t + 1, std::string("key-up ") + key);
-    }
-    return script;
-}
-
-class Shooter1Run : public ::testing::Test {
-protected:
-    // Plays the scene with the input script, keeping the trace's events and the final state.
-    void play(const std::string& script, double seconds, const std::string& scene = "Shooter1") {
-        folder.write("input.txt", script);
-        const auto trace = folder.path() / "trace.jsonl";
-        const auto dumpFile = folder.path() / "dump.json";
-        const int status = runHopshot({"--headless", "--scene", scene, "--seconds", std::to_string(seconds), "--seed",
-                                       "7", "--data-dir", folder.path().string(), "--input",
-                                       (folder.path() / "input.txt").string(), "--trace", trace.string(),
-                                       "--dump-state", dumpFile.string()},
-                                      folder.path()).status;
-        ASSERT_EQ(status, 0);
-        events = readTrace(trace);
-        dump = Json::parse(readFile(dumpFile));
-    }
-
-    std::vector<Json> all(const std::string& ev, const std::function<bool(const Json&)>& keep = nullptr) const {
-        std::vector<Json> found;
-        for (const Json& e : events)
-            if (e["ev"] == ev && (!keep || keep(e))) found.push_back(e);
-        return found;
-    }
-    std::vector<Json> made(const std::string& templateName) const {
-        return all("create", [&](const Json& e) { return e["template"] == templateName; });
-    }
-    std::vector<Json> calls(const std::string& op) const {
-        return all("call", [&](const Json& e) { return e["op"] == op; });
-    }
-    std::vector<Json> sounds(const std::string& clip) const {
-        return all("sound", [&](const Json& e) { return e["clip"] == clip; });
-    }
-    std::vector<Json> switched(const std::string& name, bool on) const {
-        return all("active", [&](const Json& e) { return e["name"] == name && e["on"] == on; });
-    }
-    std::vector<Json> scenes() const { return all("scene"); }
-
-    /// The last text written into the named label, or what the state dump shows there.
-    std::string textOf(const std::string& label) const {
-        std::string shown;
-        for (const Json& e : all("text", [&](const Json& e) { return e["name"] == label; })) shown = e["text"];
-        if (shown.empty())
-            for (const Json& o : dump["objects"])
-                if (o["name"] == label && o.contains("text")) shown = o["text"];
-        return shown;
-    }
-
-    /// The objects of the final state with this tag, or this name.
-    std::vector<Json> tagged(const std::string& tag) const {
-        std::vector<Json> found;
-        for (const Json& o : dump["objects"])
-            if (o["tag"] == tag) found.push_back(o);
-        return found;
-    }
-    Json named(const std::string& name) const {
-        for (const Json& o : dump["objects"])
-            if (o["name"] == name) return o;
-        ADD_FAILURE() << "no object named " << name << " at the end of the run";
-        return Json::object();
-    }
-
-    /// When the game-over display came on, or -1.
-    double gameOverAt() const {
-        const auto on = switched("GameOverDisplay", true);
-        return on.empty() ? -1 : on.front()["t"].get<double>();
-    }
-
-    TempFolder folder;
-    std::vector<Json> events;
-    Json dump;
-};
+using Shooter1Run = ShooterStageRun;
 
 TEST_F(Shooter1Run, TheStageOpensWithTheCannonAndTheTuneAndTheWaveFliesInAndMarches) {
     ASSERT_NO_FATAL_FAILURE(play("", 7.5));
@@ -123,7 +33,7 @@ TEST_F(Shooter1Run, TheStageOpensWithTheCannonAndTheTuneAndTheWaveFliesInAndMarc
     const auto cannons = made("Player");
     ASSERT_EQ(cannons.size(), 1u);
     EXPECT_LT(cannons[0]["t"].get<double>(), 0.05) << "the first cannon comes at once";
-    EXPECT_NEAR(cannons[0]["x"].get<double>(), 0.0, 1e-4);
+    EXPECT_NEAR(cannons[0]["x"].get<double>(), kCannonStartX, 1e-4);
     EXPECT_NEAR(cannons[0]["y"].get<double>(), kCannonY, 1e-4) << "standing on the floor";
     EXPECT_EQ(cannons[0]["tag"], "Player");
 
@@ -175,7 +85,7 @@ void PrintTo(const Firing& f, std::ostream* os) { *os << f.name; }
 
 class Shooter1Firing : public Shooter1Run, public ::testing::WithParamInterface<Firing> {};
 
-// The cannon stands under the wave's second column from the middle; the bottom row there is a
+// The cannon stands under the wave's third column from the left; the bottom row there is a
 // one-point alien.
 TEST_P(Shooter1Firing, AShotKillsTheAlienAboveAndScoresIt) {
     const Firing& f = GetParam();
@@ -184,7 +94,7 @@ TEST_P(Shooter1Firing, AShotKillsTheAlienAboveAndScoresIt) {
     const auto shots = made("Shot");
     ASSERT_EQ(shots.size(), f.shots);
     EXPECT_NEAR(shots[0]["t"].get<double>(), 4.0, 0.02);
-    EXPECT_NEAR(shots[0]["x"].get<double>(), 0.0, 1e-4) << "from the cannon's muzzle";
+    EXPECT_NEAR(shots[0]["x"].get<double>(), kCannonStartX, 1e-4) << "from the cannon's muzzle";
     EXPECT_GT(shots[0]["y"].get<double>(), kCannonY);
     ASSERT_EQ(sounds("zap").size(), f.shots);
 
@@ -194,7 +104,7 @@ TEST_P(Shooter1Firing, AShotKillsTheAlienAboveAndScoresIt) {
     const auto bursts = made("AlienBurst");
     ASSERT_EQ(bursts.size(), killed.size()) << "one burst an alien";
     EXPECT_NEAR(bursts[0]["t"].get<double>(), killed[0]["t"].get<double>(), 1e-6);
-    EXPECT_NEAR(bursts[0]["x"].get<double>(), 0.0, 0.3);
+    EXPECT_NEAR(bursts[0]["x"].get<double>(), kCannonStartX, 0.3);
     EXPECT_EQ(sounds("alien_pop").size(), killed.size());
     if (f.secondAtFirstContact) {
         EXPECT_NEAR(shots[1]["t"].get<double>(), killed[0]["t"].get<double>(), 0.02) << "the owed press";
@@ -277,8 +187,9 @@ TEST_F(Shooter1Run, AlienShotsTakeTheLivesOneByOneAndTheLastShowsTheGameOverDisp
 }
 
 TEST_F(Shooter1Run, TheGameOverDisplayShowsTheScoreInThreeDigitsAndTheStoredBest) {
-    // A busy quarter of a minute, then the cannon is left to the alien shots.
-    ASSERT_NO_FATAL_FAILURE(play(busyPlayer(3.6, 12), 150));
+    // A busy spell, then the cannon leaves the right base's cover for the gap beside the middle
+    // one, where it is left to the alien shots.
+    ASSERT_NO_FATAL_FAILURE(play(busyPlayer(3.6, 12) + at(12, "key-down a") + at(12.3, "key-up a"), 150));
     ASSERT_GT(gameOverAt(), 0);
     const std::string score = textOf("ScoreLabel");
     ASSERT_EQ(score.size(), 6u);
@@ -318,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(Shooter1, Shooter1Leaving,
                          ::testing::Values(Leaving{"NewGameButton", "Shooter1"}, Leaving{"TitleButton", "Title"}),
                          [](const ::testing::TestParamInfo<Leaving>& info) { return std::string(info.param.button); });
 
-TEST_F(Shooter1Run, AClearedWaveLoadsTheNextStageFourSecondsLater) {
+TEST_F(Shooter1Run, AClearedWaveLoadsTheSecondStageFourSecondsLater) {
     ASSERT_NO_FATAL_FAILURE(play(busyPlayer(3.6, 90), 90));
     const auto cleared = switched("StageClearDisplay", true);
     ASSERT_FALSE(cleared.empty()) << "a busy player clears the wave";
@@ -333,32 +244,8 @@ TEST_F(Shooter1Run, AClearedWaveLoadsTheNextStageFourSecondsLater) {
 
     const auto loads = scenes();
     ASSERT_GE(loads.size(), 2u);
-    EXPECT_EQ(loads[1]["name"], "Shooter1");
+    EXPECT_EQ(loads[1]["name"], "Shooter2");
     EXPECT_NEAR(loads[1]["t"].get<double>() - clearAt, 4.0, 0.05);
-}
-
-TEST_F(Shooter1Run, AShotTakesTheShieldPickupAsItDriftsOverTheCannon) {
-    // The shield drifts in from the right at 8 s and passes over the middle at 18 s.
-    std::string script;
-    for (double t = 17.5; t < 18.5; t += 0.1) script += at(t, "key space");
-    ASSERT_NO_FATAL_FAILURE(play(script, 31));
-
-    const auto texts = made("Text_SW_SH");
-    ASSERT_EQ(texts.size(), 1u);
-    const double takenAt = texts[0]["t"].get<double>();
-    EXPECT_NEAR(texts[0]["x"].get<double>(), 0.0, 0.4);
-    EXPECT_EQ(made("WeaponBurst").size(), 1u);
-    EXPECT_EQ(sounds("weapon_get").size(), 1u);
-    const auto on = switched("Shield", true);
-    ASSERT_EQ(on.size(), 1u) << "the stage manager raises the shield";
-    EXPECT_NEAR(on[0]["t"].get<double>(), takenAt, 0.05);
-    const auto off = switched("Shield", false);
-    ASSERT_EQ(off.size(), 1u) << "switched off at the end of its life, not removed";
-    EXPECT_NEAR(off[0]["t"].get<double>() - on[0]["t"].get<double>(), 11.1, 0.05);
-    const auto setInactive = calls("SetInactive");
-    ASSERT_EQ(setInactive.size(), 1u);
-    EXPECT_EQ(setInactive[0]["f"], off[0]["f"]);
-    EXPECT_TRUE(all("destroy", [](const Json& e) { return e["name"] == "Shield"; }).empty());
 }
 
 TEST_F(Shooter1Run, TheTitlesShooterButtonLeadsHere) {
