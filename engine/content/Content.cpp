@@ -18,19 +18,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void scanFolder(const fs::path& folder, std::initializer_list<std::string_view> extensions,
+// Adds the files of one subfolder with one of `endings`, by name; a file sorting later
+// replaces one of the same name before it.
+void listFolder(const fs::path& folder, const std::vector<std::string_view>& endings,
                 std::map<std::string, fs::path, std::less<>>& into) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return;
-    std::vector<fs::path> files;
+    std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(folder, ec))
-        if (entry.is_regular_file()) files.push_back(entry.path());
+        if (entry.is_regular_file()) files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
-        const std::string ext = file.extension().string();
-        if (std::find(extensions.begin(), extensions.end(), ext) == extensions.end()) continue;
-        into[file.stem().string()] = file;
+    for (const std::string& file : files) {
+        const fs::path name(file);
+        const std::string ending = name.extension().string();
+        if (std::find(endings.begin(), endings.end(), ending) == endings.end()) continue;
+        into[name.stem().string()] = folder / file;
     }
+}
+
+// A name that can only stand for a file directly in its subfolder.
+bool plainName(std::string_view name) {
+    constexpr auto separator = static_cast<char>(fs::path::preferred_separator);
+    return !name.empty() && name.find('/') == std::string_view::npos && name.find(separator) == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
 }
 
 // Pointers in the order of the places they name: list indices as numbers.
@@ -58,69 +68,80 @@ Vec3 TemplateRef::localScale() const { return resolved ? resolved->root.scale : 
 
 Content::Content(const Registry& registry) : registry_(registry) {}
 
+const fs::path* Content::FileIndex::find(std::string_view name, const std::vector<fs::path>& folders) {
+    if (listed) {
+        auto it = listed->find(name);
+        return it == listed->end() ? nullptr : &it->second;
+    }
+    if (auto it = looked.find(name); it != looked.end()) return it->second ? &*it->second : nullptr;
+    // Straight to the file the name would have, in the order the full list lets files win:
+    // the last folder, its last subfolder, the ending that sorts last.
+    std::optional<fs::path> found;
+    if (plainName(name)) {
+        for (auto folder = folders.rbegin(); folder != folders.rend() && !found; ++folder)
+            for (auto sub = subfolders.rbegin(); sub != subfolders.rend() && !found; ++sub)
+                for (auto ending = endings.rbegin(); ending != endings.rend() && !found; ++ending) {
+                    fs::path file = *folder / *sub / (std::string(name) + std::string(*ending));
+                    std::error_code ec;
+                    if (fs::is_regular_file(file, ec)) found = std::move(file);
+                }
+    }
+    const auto& kept = looked.emplace(std::string(name), std::move(found)).first->second;
+    return kept ? &*kept : nullptr;
+}
+
+const std::map<std::string, fs::path, std::less<>>& Content::FileIndex::all(const std::vector<fs::path>& folders) {
+    if (!listed) {
+        listed.emplace();
+        for (const fs::path& folder : folders)
+            for (std::string_view sub : subfolders) listFolder(folder / sub, endings, *listed);
+    }
+    return *listed;
+}
+
+std::vector<std::string> Content::FileIndex::names(const std::vector<fs::path>& folders) {
+    std::vector<std::string> out;
+    for (const auto& [name, file] : all(folders)) out.push_back(name);
+    return out;
+}
+
+void Content::FileIndex::forget() {
+    looked.clear();
+    listed.reset();
+}
+
 void Content::addFolder(const fs::path& folder) {
     folders_.push_back(folder);
-    scan(folder);
+    forgetFiles();
 }
 
-void Content::rescan() {
-    sceneFiles_.clear();
-    templateFiles_.clear();
-    spriteFiles_.clear();
-    soundFiles_.clear();
-    for (const fs::path& folder : folders_) scan(folder);
-}
+void Content::rescan() { forgetFiles(); }
 
-void Content::scan(const fs::path& folder) {
-    scanFolder(folder / "scenes", {".json"}, sceneFiles_);
-    scanFolder(folder / "templates", {".json"}, templateFiles_);
-    scanFolder(folder / "sprites", {".png", ".txt"}, spriteFiles_);
-    scanFolder(folder / "sounds", {".txt", ".wav", ".ogg"}, soundFiles_);
-    scanFolder(folder / "music", {".txt", ".wav", ".ogg"}, soundFiles_);
+void Content::forgetFiles() {
+    for (FileIndex* index : {&sceneFiles_, &templateFiles_, &spriteFiles_, &soundFiles_}) index->forget();
     // A new folder may replace files already read.
     scenes_.clear();
     templates_.clear();
 }
 
-bool Content::hasScene(std::string_view name) const { return sceneFiles_.count(name) != 0; }
-bool Content::hasTemplate(std::string_view name) const { return templateFiles_.count(name) != 0; }
-bool Content::hasSprite(std::string_view name) const { return spriteFiles_.count(name) != 0; }
-bool Content::hasSound(std::string_view name) const { return soundFiles_.count(name) != 0; }
+bool Content::hasScene(std::string_view name) const { return sceneFiles_.find(name, folders_) != nullptr; }
+bool Content::hasTemplate(std::string_view name) const { return templateFiles_.find(name, folders_) != nullptr; }
+bool Content::hasSprite(std::string_view name) const { return spriteFiles_.find(name, folders_) != nullptr; }
+bool Content::hasSound(std::string_view name) const { return soundFiles_.find(name, folders_) != nullptr; }
 
-std::vector<std::string> Content::sceneNames() const {
-    std::vector<std::string> names;
-    for (const auto& [name, file] : sceneFiles_) names.push_back(name);
-    return names;
-}
-
-std::vector<std::string> Content::templateNames() const {
-    std::vector<std::string> names;
-    for (const auto& [name, file] : templateFiles_) names.push_back(name);
-    return names;
-}
-
-std::vector<std::string> Content::spriteNames() const {
-    std::vector<std::string> names;
-    for (const auto& [name, file] : spriteFiles_) names.push_back(name);
-    return names;
-}
-
-std::vector<std::string> Content::soundNames() const {
-    std::vector<std::string> names;
-    for (const auto& [name, file] : soundFiles_) names.push_back(name);
-    return names;
-}
+std::vector<std::string> Content::sceneNames() const { return sceneFiles_.names(folders_); }
+std::vector<std::string> Content::templateNames() const { return templateFiles_.names(folders_); }
+std::vector<std::string> Content::spriteNames() const { return spriteFiles_.names(folders_); }
+std::vector<std::string> Content::soundNames() const { return soundFiles_.names(folders_); }
 
 std::optional<fs::path> Content::spriteFile(std::string_view name) const {
-    auto it = spriteFiles_.find(name);
-    if (it == spriteFiles_.end()) return std::nullopt;
-    return it->second;
+    if (const fs::path* file = spriteFiles_.find(name, folders_)) return *file;
+    return std::nullopt;
 }
 
 std::optional<fs::path> Content::soundFile(std::string_view name) const {
-    auto it = soundFiles_.find(name);
-    if (it == soundFiles_.end()) return std::nullopt;
-    return it->second;
+    if (const fs::path* file = soundFiles_.find(name, folders_)) return *file;
+    return std::nullopt;
 }
 
 namespace {
@@ -193,9 +214,9 @@ void Content::keepRestated(FileReading& reading) {
 
 const Template* Content::findTemplate(std::string_view name) {
     if (auto it = templates_.find(name); it != templates_.end()) return it->second.get();
-    auto fileIt = templateFiles_.find(name);
-    if (fileIt == templateFiles_.end()) return nullptr;
-    const fs::path file = fileIt->second;
+    const fs::path* found = templateFiles_.find(name, folders_);
+    if (!found) return nullptr;
+    const fs::path file = *found;
     const std::string fileName = file.generic_string();
     if (templatesInProgress_.count(name))
         throw LoadError(fileName + ": template '" + std::string(name) + "' is needed while it is still being read");
@@ -237,9 +258,9 @@ const Template* Content::findTemplate(std::string_view name) {
 
 const SceneSpec& Content::scene(std::string_view name) {
     if (auto it = scenes_.find(name); it != scenes_.end()) return *it->second;
-    auto fileIt = sceneFiles_.find(name);
-    if (fileIt == sceneFiles_.end()) throw LoadError("no scene named '" + std::string(name) + "'");
-    const fs::path file = fileIt->second;
+    const fs::path* found = sceneFiles_.find(name, folders_);
+    if (!found) throw LoadError("no scene named '" + std::string(name) + "'");
+    const fs::path file = *found;
     const std::string fileName = file.generic_string();
 
     Json j = readJson(file);
@@ -320,8 +341,8 @@ std::vector<std::string> Content::checkAssets() const {
             problems.push_back(e.what());
         }
     };
-    for (const auto& [name, file] : spriteFiles_) check([&] { readPicture(file); });
-    for (const auto& [name, file] : soundFiles_) check([&] { checkSoundFile(file); });
+    for (const auto& [name, file] : spriteFiles_.all(folders_)) check([&] { readPicture(file); });
+    for (const auto& [name, file] : soundFiles_.all(folders_)) check([&] { checkSoundFile(file); });
     // The font of the last folder that has one is the font the game draws with.
     for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) {
         std::error_code ec;

@@ -13,6 +13,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hop {
@@ -94,6 +95,8 @@ public:
     /// Looks at the folders again (files added or changed since), forgetting what was read.
     void rescan();
 
+    // Lookups by name. Not safe to call from two threads at once.
+
     bool hasScene(std::string_view name) const;
     bool hasTemplate(std::string_view name) const;
     bool hasSprite(std::string_view name) const;
@@ -125,15 +128,37 @@ public:
 private:
     friend class ObjectParser;
 
-    void scan(const std::filesystem::path& folder);
+    /// Where the files of one kind live in each folder, and what is known of them so far.
+    struct FileIndex {
+        /// The subfolders of each content folder holding this kind, a later one winning.
+        std::vector<std::string_view> subfolders;
+        /// The file endings this kind takes, sorted: of two files with one name, the later
+        /// ending wins, as its file sorts after the other.
+        std::vector<std::string_view> endings;
+        /// Names looked up one at a time, found or not.
+        std::map<std::string, std::optional<std::filesystem::path>, std::less<>> looked;
+        /// Every file of the kind, once something asked for the whole list.
+        std::optional<std::map<std::string, std::filesystem::path, std::less<>>> listed;
+
+        const std::filesystem::path* find(std::string_view name, const std::vector<std::filesystem::path>& folders);
+        const std::map<std::string, std::filesystem::path, std::less<>>& all(
+            const std::vector<std::filesystem::path>& folders);
+        std::vector<std::string> names(const std::vector<std::filesystem::path>& folders);
+        void forget();
+    };
+
+    void forgetFiles();
     Json readJson(const std::filesystem::path& file) const;
     void checkSettings(const std::vector<ObjectSpec>& roots, FileReading& reading);
     void keepRestated(FileReading& reading);
 
     const Registry& registry_;
     std::vector<std::filesystem::path> folders_;
-    std::map<std::string, std::filesystem::path, std::less<>> sceneFiles_, templateFiles_, spriteFiles_,
-        soundFiles_;
+    // Finding a file is a look at the disk, not a change to the content: lookups stay const.
+    mutable FileIndex sceneFiles_{{"scenes"}, {".json"}, {}, {}};
+    mutable FileIndex templateFiles_{{"templates"}, {".json"}, {}, {}};
+    mutable FileIndex spriteFiles_{{"sprites"}, {".png", ".txt"}, {}, {}};
+    mutable FileIndex soundFiles_{{"sounds", "music"}, {".ogg", ".txt", ".wav"}, {}, {}};
     std::map<std::string, std::unique_ptr<SceneSpec>, std::less<>> scenes_;
     std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
     std::set<std::string, std::less<>> templatesInProgress_;

@@ -160,6 +160,101 @@ TEST(Content, LaterFoldersReplaceFilesOfEarlierOnes) {
     EXPECT_EQ(world.objects()[0]->name(), "Replacement");
 }
 
+// Which file a name stands for when several could: two folders ("a/", "b/"), each with its
+// subfolders; the file a name finds is the one the full list of names keeps.
+struct LookupCase {
+    const char* what;
+    std::vector<std::string> files;  // "a/sprites/frog.txt"
+    const char* kind;                // scene, template, sprite or sound
+    const char* name;
+    const char* found;  // the file it stands for, or null when it is none
+};
+
+const LookupCase kLookups[] = {
+    {"a later folder wins", {"a/sprites/frog.txt", "b/sprites/frog.txt"}, "sprite", "frog", "b/sprites/frog.txt"},
+    {"an earlier folder's file stays when the later has none", {"a/sprites/frog.txt", "b/sprites/car.txt"}, "sprite",
+     "frog", "a/sprites/frog.txt"},
+    {"of two pictures, the text one", {"a/sprites/frog.png", "a/sprites/frog.txt"}, "sprite", "frog",
+     "a/sprites/frog.txt"},
+    {"a later folder's picture beats an earlier text one", {"a/sprites/frog.txt", "b/sprites/frog.png"}, "sprite",
+     "frog", "b/sprites/frog.png"},
+    {"a tune beats an effect of its name", {"a/sounds/loading.txt", "a/music/loading.txt"}, "sound", "loading",
+     "a/music/loading.txt"},
+    {"wav, then text, then ogg", {"a/sounds/hop.ogg", "a/sounds/hop.txt", "a/sounds/hop.wav"}, "sound", "hop",
+     "a/sounds/hop.wav"},
+    {"text beats ogg", {"a/sounds/hop.ogg", "a/sounds/hop.txt"}, "sound", "hop", "a/sounds/hop.txt"},
+    {"an ending the kind does not take", {"a/sprites/frog.bmp", "a/scenes/S.txt"}, "sprite", "frog", nullptr},
+    {"a scene is not a template", {"a/scenes/S.json"}, "template", "S", nullptr},
+    {"a name with a dot", {"a/templates/Car.big.json"}, "template", "Car.big", "a/templates/Car.big.json"},
+    {"a name reaching into another folder", {"a/scenes/S.json"}, "sprite", "../scenes/S", nullptr},
+    {"a name with a folder in it", {"a/sprites/cars/red.txt"}, "sprite", "cars/red", nullptr},
+    {"the bare ending is no name", {"a/sprites/.txt"}, "sprite", "", nullptr},
+    {"a folder is not a file", {"a/sprites/frog.txt/inside.txt"}, "sprite", "frog", nullptr},
+};
+
+class ContentLookups : public ::testing::TestWithParam<LookupCase> {};
+
+TEST_P(ContentLookups, ANameStandsForTheFileTheFullListKeeps) {
+    const LookupCase& c = GetParam();
+    TempFolder root;
+    for (const std::string& file : c.files) root.write(file, "x");
+    Registry registry;
+    const std::string kind = c.kind;
+    auto has = [&](Content& content) {
+        return kind == "sprite"  ? content.hasSprite(c.name)
+               : kind == "sound" ? content.hasSound(c.name)
+               : kind == "scene" ? content.hasScene(c.name)
+                                 : content.hasTemplate(c.name);
+    };
+    auto names = [&](Content& content) {
+        return kind == "sprite"  ? content.spriteNames()
+               : kind == "sound" ? content.soundNames()
+               : kind == "scene" ? content.sceneNames()
+                                 : content.templateNames();
+    };
+    const std::optional<std::filesystem::path> expected =
+        c.found ? std::optional(root.path() / c.found) : std::nullopt;
+
+    // Asked for by name first, then listed; and listed first, then asked for by name.
+    for (bool listFirst : {false, true}) {
+        Content content(registry);
+        content.addFolder(root.path() / "a");
+        content.addFolder(root.path() / "b");
+        std::vector<std::string> listed;
+        if (listFirst) listed = names(content);
+        const char* order = listFirst ? ", listed first" : ", looked up first";
+        EXPECT_EQ(has(content), c.found != nullptr) << c.what << order;
+        if (kind == "sprite") {
+            EXPECT_EQ(content.spriteFile(c.name), expected) << c.what << order;
+        } else if (kind == "sound") {
+            EXPECT_EQ(content.soundFile(c.name), expected) << c.what << order;
+        }
+        if (!listFirst) listed = names(content);
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), c.name), c.found ? 1 : 0) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, ContentLookups, ::testing::ValuesIn(kLookups),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(Content, ANameLookedUpIsRememberedUntilTheFoldersAreLookedAtAgain) {
+    TempFolder root;
+    root.write("sprites/frog.txt", "x");
+    Registry registry;
+    Content content(registry);
+    content.addFolder(root.path());
+    EXPECT_TRUE(content.hasSprite("frog"));
+    EXPECT_FALSE(content.hasSprite("car"));
+    root.write("sprites/car.txt", "x");
+    std::filesystem::remove(root.path() / "sprites" / "frog.txt");
+    EXPECT_TRUE(content.hasSprite("frog"));
+    EXPECT_FALSE(content.hasSprite("car"));
+    content.rescan();
+    EXPECT_FALSE(content.hasSprite("frog"));
+    EXPECT_TRUE(content.hasSprite("car"));
+    EXPECT_EQ(content.spriteNames(), std::vector<std::string>{"car"});
+}
+
 struct RestatedCase {
     const char* what;
     std::map<std::string, std::string> files;  // relative path -> text
