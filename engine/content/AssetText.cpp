@@ -1,5 +1,6 @@
 #include "engine/content/AssetText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -11,37 +12,51 @@ AssetError::AssetError(const std::string& fileName, int lineNumber, const std::s
     : LoadError(lineNumber > 0 ? fileName + ":" + std::to_string(lineNumber) + ": " + reason : fileName + ": " + reason),
       line(lineNumber) {}
 
+std::vector<std::string_view> assetWords(std::string_view line) {
+    std::vector<std::string_view> out;
+    size_t at = 0;
+    while (at < line.size()) {
+        const size_t start = line.find_first_not_of(" \t", at);
+        if (start == std::string_view::npos) break;
+        const size_t end = std::min(line.find_first_of(" \t", start), line.size());
+        out.push_back(line.substr(start, end - start));
+        at = end;
+    }
+    return out;
+}
+
 std::vector<std::string> AssetLine::words() const {
     std::vector<std::string> out;
-    std::string word;
-    for (char c : text) {
-        if (c == ' ' || c == '\t') {
-            if (!word.empty()) out.push_back(std::move(word)), word.clear();
-        } else {
-            word += c;
+    for (std::string_view word : assetWords(text)) out.emplace_back(word);
+    return out;
+}
+
+bool AssetLineReader::next(int& number, std::string_view& line) {
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (!done_) {
+        size_t end = text_.find('\n', at_);
+        if (end == std::string_view::npos) end = text_.size();
+        line = text_.substr(at_, end - at_);
+        ++number_;
+        if (end == text_.size()) done_ = true;
+        else at_ = end + 1;
+        if (auto comment = line.find(';'); comment != std::string_view::npos) line = line.substr(0, comment);
+        while (!line.empty() && isSpace(line.front())) line.remove_prefix(1);
+        while (!line.empty() && isSpace(line.back())) line.remove_suffix(1);
+        if (!line.empty()) {
+            number = number_;
+            return true;
         }
     }
-    if (!word.empty()) out.push_back(std::move(word));
-    return out;
+    return false;
 }
 
 std::vector<AssetLine> assetLines(std::string_view text) {
     std::vector<AssetLine> lines;
+    AssetLineReader reader(text);
     int number = 0;
-    size_t at = 0;
-    while (at <= text.size()) {
-        size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(at, end - at);
-        ++number;
-        if (auto comment = line.find(';'); comment != std::string_view::npos) line = line.substr(0, comment);
-        auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-        while (!line.empty() && isSpace(line.front())) line.remove_prefix(1);
-        while (!line.empty() && isSpace(line.back())) line.remove_suffix(1);
-        if (!line.empty()) lines.push_back({number, std::string(line)});
-        if (end == text.size()) break;
-        at = end + 1;
-    }
+    std::string_view line;
+    while (reader.next(number, line)) lines.push_back({number, std::string(line)});
     return lines;
 }
 

@@ -31,6 +31,24 @@ struct AssetLine {
 /// of the line (';' is never a pixel, a note or a value in these formats).
 std::vector<AssetLine> assetLines(std::string_view text);
 
+/// The same lines one at a time, as views into the text (which must outlive them): for the
+/// formats read while the game starts, where copying every line would show.
+class AssetLineReader {
+public:
+    explicit AssetLineReader(std::string_view text) : text_(text) {}
+    /// The next meaningful line; false at the end of the text.
+    bool next(int& number, std::string_view& line);
+
+private:
+    std::string_view text_;
+    size_t at_ = 0;
+    int number_ = 0;
+    bool done_ = false;
+};
+
+/// A line split at spaces and tabs, as views into it.
+std::vector<std::string_view> assetWords(std::string_view line);
+
 /// The whole text of a file; throws AssetError (line 0) when it cannot be read.
 std::string readAssetFile(const std::filesystem::path& file);
 

@@ -44,14 +44,17 @@ Picture parseArt(std::string_view text, const std::string& fileName) {
     enum class Section { Top, Palette, Pixels } section = Section::Top;
     Picture picture;
     int borderLine = 0;
-    std::vector<std::string> rows;
+    // Views into the text: the rows go into the picture once the palette is complete.
+    std::vector<std::string_view> rows;
 
-    for (const AssetLine& line : assetLines(text)) {
-        auto fail = [&](const std::string& why) { return AssetError(fileName, line.number, why); };
-        const std::vector<std::string> words = line.words();
+    AssetLineReader lines(text);
+    int number = 0;
+    std::string_view line;
+    while (lines.next(number, line)) {
+        auto fail = [&](const std::string& why) { return AssetError(fileName, number, why); };
         if (section == Section::Pixels) {
-            if (words.size() != 1) throw fail("a row of pixels has no spaces in it");
-            const std::string& row = words[0];
+            if (line.find_first_of(" \t") != std::string_view::npos) throw fail("a row of pixels has no spaces in it");
+            const std::string_view row = line;
             if (!rows.empty() && row.size() != rows.front().size())
                 throw fail("this row is " + std::to_string(row.size()) + " pixels wide, the first row " +
                            std::to_string(rows.front().size()));
@@ -63,6 +66,7 @@ Picture parseArt(std::string_view text, const std::string& fileName) {
             rows.push_back(row);
             continue;
         }
+        const std::vector<std::string_view> words = assetWords(line);
         if (words[0] == "palette" && words.size() == 1) {
             section = Section::Palette;
         } else if (words[0] == "pixels" && words.size() == 1) {
@@ -71,19 +75,20 @@ Picture parseArt(std::string_view text, const std::string& fileName) {
             const auto n = words.size() == 2 ? parseDecimal(words[1]) : std::nullopt;
             if (!n || *n < 0 || *n != static_cast<int>(*n)) throw fail("border takes a whole number of pixels");
             picture.border = static_cast<int>(*n);
-            borderLine = line.number;
+            borderLine = number;
         } else if (section == Section::Palette && words[0].size() == 1) {
             if (words.size() != 2) throw fail("a palette entry is a character and a colour: \"g #3a9d3a\"");
             const unsigned char c = static_cast<unsigned char>(words[0][0]);
             std::array<uint8_t, 4> colour{};
             if (!parseColour(words[1], colour))
-                throw fail("'" + words[1] + "' is not a colour (#rrggbb, #rrggbbaa or none)");
-            if (defined[c] && !(c == '.' && !dotRedefined)) throw fail(std::string("'") + words[0] + "' is in the palette twice");
+                throw fail("'" + std::string(words[1]) + "' is not a colour (#rrggbb, #rrggbbaa or none)");
+            if (defined[c] && !(c == '.' && !dotRedefined))
+                throw fail(std::string("'") + std::string(words[0]) + "' is in the palette twice");
             if (c == '.') dotRedefined = true;
             defined[c] = true;
             palette[c] = colour;
         } else {
-            throw fail("unknown line '" + line.text + "' (expected palette, pixels or border)");
+            throw fail("unknown line '" + std::string(line) + "' (expected palette, pixels or border)");
         }
     }
     if (rows.empty()) throw AssetError(fileName, 0, "no pixels (the rows follow a line \"pixels\")");
@@ -93,7 +98,7 @@ Picture parseArt(std::string_view text, const std::string& fileName) {
     if (picture.border * 2 > std::min(picture.width, picture.height))
         throw AssetError(fileName, borderLine, "the border is more than half the picture");
     picture.rgba.reserve(static_cast<size_t>(picture.width) * picture.height * 4);
-    for (const std::string& row : rows)
+    for (std::string_view row : rows)
         for (char c : row) {
             const auto& colour = palette[static_cast<unsigned char>(c)];
             picture.rgba.insert(picture.rgba.end(), colour.begin(), colour.end());

@@ -6,12 +6,16 @@ namespace hop {
 
 namespace {
 
-bool wholeNumber(const std::string& text, int low, int high, int& out) {
+bool wholeNumber(std::string_view text, int low, int high, int& out) {
     const auto v = parseDecimal(text);
     if (!v || *v != static_cast<int>(*v) || *v < low || *v > high) return false;
     out = static_cast<int>(*v);
     return true;
 }
+
+// The font is read as the game starts, so its rows go straight from the text into the
+// glyphs, with no copy of a line between.
+std::string_view firstWord(std::string_view line) { return line.substr(0, line.find_first_of(" \t")); }
 
 }  // namespace
 
@@ -20,62 +24,71 @@ PixelFont PixelFont::parse(std::string_view text, const std::string& fileName) {
     struct Pending {
         int index = -1;
         int line = 0;
-        std::vector<std::string> rows;
+        size_t width = 0;
+        int rows = 0;
     } pending;
 
     auto finish = [&]() {
         if (pending.index < 0) return;
         Glyph& g = font.glyphs_[static_cast<size_t>(pending.index)];
-        const int rows = static_cast<int>(pending.rows.size());
-        if (rows != font.height_ && rows != font.height_ + font.descent_)
+        if (pending.rows != font.height_ && pending.rows != font.height_ + font.descent_)
             throw AssetError(fileName, pending.line,
                              "a glyph has " + std::to_string(font.height_) + " rows, or " +
                                  std::to_string(font.height_ + font.descent_) + " when it reaches below the baseline; this one has " +
-                                 std::to_string(rows));
-        g.width = static_cast<int>(pending.rows.front().size());
-        g.rows = rows;
+                                 std::to_string(pending.rows));
+        g.width = static_cast<int>(pending.width);
+        g.rows = pending.rows;
         g.present = true;
-        for (const std::string& row : pending.rows)
-            for (char c : row) g.ink.push_back(c == '#' ? 1 : 0);
         pending = {};
     };
 
-    for (const AssetLine& line : assetLines(text)) {
-        auto fail = [&](const std::string& why) { return AssetError(fileName, line.number, why); };
-        const std::vector<std::string> words = line.words();
-        if (words[0] == "glyph") {
+    AssetLineReader lines(text);
+    int number = 0;
+    std::string_view line;
+    while (lines.next(number, line)) {
+        auto fail = [&](const std::string& why) { return AssetError(fileName, number, why); };
+        const std::string_view first = firstWord(line);
+        if (first == "glyph") {
             finish();
+            const std::vector<std::string_view> words = assetWords(line);
             if (words.size() != 2) throw fail("expected \"glyph C\" with one character (or space, semicolon)");
             char c = 0;
             if (words[1] == "space") c = ' ';
             else if (words[1] == "semicolon") c = ';';
             else if (words[1].size() == 1) c = words[1][0];
-            if (c < kFirst || c > kLast) throw fail("'" + words[1] + "' is not one printable ASCII character");
+            if (c < kFirst || c > kLast) throw fail("'" + std::string(words[1]) + "' is not one printable ASCII character");
             const int index = c - kFirst;
-            if (font.glyphs_[static_cast<size_t>(index)].present) throw fail("a second glyph for '" + words[1] + "'");
+            if (font.glyphs_[static_cast<size_t>(index)].present)
+                throw fail("a second glyph for '" + std::string(words[1]) + "'");
             pending.index = index;
-            pending.line = line.number;
+            pending.line = number;
+            font.glyphs_[static_cast<size_t>(index)].ink.clear();
             continue;
         }
         if (pending.index >= 0) {
-            if (words.size() != 1 || line.text.find_first_not_of("#.") != std::string::npos)
-                throw fail("a glyph row is made of '#' and '.'");
-            if (!pending.rows.empty() && line.text.size() != pending.rows.front().size())
-                throw fail("this row is " + std::to_string(line.text.size()) + " wide, the glyph's first row " +
-                           std::to_string(pending.rows.front().size()));
-            if (line.text.size() > 16) throw fail("glyphs are at most 16 pixels wide");
-            pending.rows.push_back(line.text);
+            // A row is one word of '#' and '.'; any space in it is not one of those.
+            if (line.find_first_not_of("#.") != std::string_view::npos) throw fail("a glyph row is made of '#' and '.'");
+            if (pending.rows > 0 && line.size() != pending.width)
+                throw fail("this row is " + std::to_string(line.size()) + " wide, the glyph's first row " +
+                           std::to_string(pending.width));
+            if (line.size() > 16) throw fail("glyphs are at most 16 pixels wide");
+            pending.width = line.size();
+            ++pending.rows;
+            std::vector<uint8_t>& ink = font.glyphs_[static_cast<size_t>(pending.index)].ink;
+            for (char c : line) ink.push_back(c == '#' ? 1 : 0);
             continue;
         }
-        if (words.size() != 2) throw fail("unknown line '" + line.text + "'");
+        const std::vector<std::string_view> words = assetWords(line);
+        if (words.size() != 2) throw fail("unknown line '" + std::string(line) + "'");
         int* field = words[0] == "height"    ? &font.height_
                      : words[0] == "descent" ? &font.descent_
                      : words[0] == "spacing" ? &font.spacing_
                      : words[0] == "line"    ? &font.lineStep_
                                              : nullptr;
-        if (!field) throw fail("unknown key '" + words[0] + "' (expected height, descent, spacing, line or glyph)");
+        if (!field)
+            throw fail("unknown key '" + std::string(words[0]) + "' (expected height, descent, spacing, line or glyph)");
         if (!wholeNumber(words[1], words[0] == "height" ? 1 : 0, 64, *field))
-            throw fail(words[0] + " takes a whole number of pixels");
+            throw fail(std::string(words[0]) + " takes a whole number of pixels");
     }
     finish();
 
