@@ -15,7 +15,11 @@ bool wholeNumber(std::string_view text, int low, int high, int& out) {
 
 // The font is read as the game starts, so its rows go straight from the text into the
 // glyphs, with no copy of a line between.
-std::string_view firstWord(std::string_view line) { return line.substr(0, line.find_first_of(" \t")); }
+std::string_view firstWord(std::string_view line) {
+    size_t end = 0;
+    while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
+    return line.substr(0, end);
+}
 
 }  // namespace
 
@@ -50,24 +54,26 @@ PixelFont PixelFont::parse(std::string_view text, const std::string& fileName) {
         const std::string_view first = firstWord(line);
         if (first == "glyph") {
             finish();
-            const std::vector<std::string_view> words = assetWords(line);
-            if (words.size() != 2) throw fail("expected \"glyph C\" with one character (or space, semicolon)");
+            // The line is trimmed, so what follows the word is its one other word or more.
+            std::string_view name = line.substr(first.size());
+            while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
+            if (name.empty() || firstWord(name).size() != name.size())
+                throw fail("expected \"glyph C\" with one character (or space, semicolon)");
             char c = 0;
-            if (words[1] == "space") c = ' ';
-            else if (words[1] == "semicolon") c = ';';
-            else if (words[1].size() == 1) c = words[1][0];
-            if (c < kFirst || c > kLast) throw fail("'" + std::string(words[1]) + "' is not one printable ASCII character");
+            if (name == "space") c = ' ';
+            else if (name == "semicolon") c = ';';
+            else if (name.size() == 1) c = name[0];
+            if (c < kFirst || c > kLast) throw fail("'" + std::string(name) + "' is not one printable ASCII character");
             const int index = c - kFirst;
-            if (font.glyphs_[static_cast<size_t>(index)].present)
-                throw fail("a second glyph for '" + std::string(words[1]) + "'");
+            if (font.glyphs_[static_cast<size_t>(index)].present) throw fail("a second glyph for '" + std::string(name) + "'");
             pending.index = index;
             pending.line = number;
-            font.glyphs_[static_cast<size_t>(index)].ink.clear();
             continue;
         }
         if (pending.index >= 0) {
             // A row is one word of '#' and '.'; any space in it is not one of those.
-            if (line.find_first_not_of("#.") != std::string_view::npos) throw fail("a glyph row is made of '#' and '.'");
+            for (char c : line)
+                if (c != '#' && c != '.') throw fail("a glyph row is made of '#' and '.'");
             if (pending.rows > 0 && line.size() != pending.width)
                 throw fail("this row is " + std::to_string(line.size()) + " wide, the glyph's first row " +
                            std::to_string(pending.width));
@@ -75,6 +81,7 @@ PixelFont PixelFont::parse(std::string_view text, const std::string& fileName) {
             pending.width = line.size();
             ++pending.rows;
             std::vector<uint8_t>& ink = font.glyphs_[static_cast<size_t>(pending.index)].ink;
+            if (ink.empty()) ink.reserve(line.size() * static_cast<size_t>(font.height_ + font.descent_));
             for (char c : line) ink.push_back(c == '#' ? 1 : 0);
             continue;
         }
