@@ -94,7 +94,8 @@ int WindowedGame::loadFirstScene() {
 
     renderer_ = std::make_unique<Renderer>(display_->renderer(), session_->content, world.log());
     input_ = std::make_unique<DeviceInput>(world, session_->pointer);
-    audio_ = std::make_unique<AudioSystem>(session_->content, world.log());
+    // The sound device opens once the first frame is on the screen (see run()).
+    audio_ = std::make_unique<AudioSystem>(session_->content, world.log(), AudioSystem::Opening::Later);
     presenter_ = std::make_unique<Presenter>(*display_, *renderer_, session_->pointer.layout);
     world.addSystem(*input_);
     world.addSystem(*audio_);
@@ -118,9 +119,10 @@ int WindowedGame::loadFirstScene() {
 
 void WindowedGame::run() {
     World& world = *session_->world;
-    // Opening controllers takes a while (the system is asked for its devices), so it waits
-    // until the game is on the screen.
+    // Opening controllers and the sound device takes a while (the system is asked for its
+    // devices), so it waits until the game is on the screen.
     padsReady_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    audio_->openDevice();
     FramePacer pacer;
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();

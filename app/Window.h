@@ -40,7 +40,8 @@ public:
     /// The second half: the session, its systems, the first scene and its first frame.
     int loadFirstScene();
     /// Runs frames until the window is closed or the game quits. Game controllers are looked
-    /// for from here on (the ones already plugged in arrive as the first events).
+    /// for from here on (the ones already plugged in arrive as the first events), and the
+    /// sound device opens here.
     void run();
     World& world();
 

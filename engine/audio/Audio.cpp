@@ -12,7 +12,9 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <system_error>
 
 namespace hop {
 
@@ -35,7 +37,15 @@ std::vector<int16_t> toStereo16(const std::vector<float>& mono) {
     return out;
 }
 
-AudioSystem::AudioSystem(Content& content, Log& log) : content_(content), log_(log) {
+AudioSystem::AudioSystem(Content& content, Log& log, Opening opening) : content_(content), log_(log) {
+    if (opening == Opening::Now) openDevice();
+}
+
+void AudioSystem::openDevice() {
+    if (tried_) return;
+    tried_ = true;
+    std::vector<Waiting> waited;
+    waited.swap(waiting_);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log_.write(std::string("No audio device (") + SDL_GetError() + "): the game plays silently");
         return;
@@ -48,6 +58,7 @@ AudioSystem::AudioSystem(Content& content, Log& log) : content_(content), log_(l
     }
     open_ = true;
     Mix_AllocateChannels(kChannels);
+    for (const Waiting& w : waited) play(*w.object, *w.source);
 }
 
 AudioSystem::~AudioSystem() {
@@ -60,14 +71,28 @@ AudioSystem::~AudioSystem() {
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* AudioSystem::clip(const std::string& name) {
-    if (auto it = clips_.find(name); it != clips_.end()) return it->second->chunk;
+Mix_Chunk* AudioSystem::clip(const std::string& name, bool& making) {
+    if (auto it = clips_.find(name); it != clips_.end()) {
+        making = it->second->making.valid();
+        return it->second->chunk;
+    }
     auto& c = clips_[name];  // stays empty when loading fails, so the log says it once
     c = std::make_unique<Clip>();
     const auto file = content_.soundFile(name);
     if (!file) {
         log_.write("No sound named '" + name + "' to play");
         return nullptr;
+    }
+    if (file->extension() == ".txt" && isTuneFile(*file)) {
+        c->file = file->generic_string();
+        try {
+            c->making = std::async(std::launch::async,
+                                   [tune = *file] { return toStereo16(synthesizeFile(tune, kSampleRate)); });
+            making = true;
+            return nullptr;
+        } catch (const std::system_error&) {
+            // No thread to spare: the tune is made here and now instead.
+        }
     }
     if (file->extension() == ".txt") {
         try {
@@ -85,6 +110,33 @@ Mix_Chunk* AudioSystem::clip(const std::string& name) {
     return c->chunk;
 }
 
+// Tunes finished on their worker become clips, and the sources waiting for them start.
+void AudioSystem::finishMaking() {
+    bool finished = false;
+    for (auto& [name, c] : clips_) {
+        if (!c->making.valid() || c->making.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+        finished = true;
+        try {
+            c->samples = c->making.get();
+        } catch (const LoadError& e) {
+            log_.write(e.what());
+            continue;
+        }
+        c->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c->samples.data()),
+                                     static_cast<Uint32>(c->samples.size() * sizeof(int16_t)));
+        if (!c->chunk) log_.write("Cannot play '" + c->file + "': " + Mix_GetError());
+    }
+    if (!finished) return;
+    std::vector<Waiting> still;
+    for (const Waiting& w : waiting_) {
+        bool making = false;
+        Mix_Chunk* chunk = clip(w.source->clip.name, making);
+        if (making) still.push_back(w);
+        else if (chunk) start(*w.object, *w.source, chunk);
+    }
+    waiting_ = std::move(still);
+}
+
 int AudioSystem::freeChannel() {
     const int count = Mix_AllocateChannels(-1);
     for (int ch = 0; ch < count; ++ch)
@@ -96,8 +148,13 @@ int AudioSystem::freeChannel() {
 
 void AudioSystem::play(const SceneObject& object, const AudioSource& source) {
     if (!open_) return;
-    Mix_Chunk* chunk = clip(source.clip.name);
-    if (!chunk) return;
+    bool making = false;
+    Mix_Chunk* chunk = clip(source.clip.name, making);
+    if (making) waiting_.push_back({&object, &source});
+    else if (chunk) start(object, source, chunk);
+}
+
+void AudioSystem::start(const SceneObject& object, const AudioSource& source, Mix_Chunk* chunk) {
     const int ch = freeChannel();
     if (ch < 0) return;  // every channel busy: this one sound goes unheard
     std::erase_if(playing_, [&](const Playing& p) { return p.channel == ch; });
@@ -109,6 +166,7 @@ void AudioSystem::play(const SceneObject& object, const AudioSource& source) {
 }
 
 void AudioSystem::stop(const SceneObject& object) {
+    std::erase_if(waiting_, [&](const Waiting& w) { return w.object == &object; });
     std::erase_if(playing_, [&](const Playing& p) {
         if (p.object != &object) return false;
         Mix_HaltChannel(p.channel);
@@ -117,11 +175,13 @@ void AudioSystem::stop(const SceneObject& object) {
 }
 
 void AudioSystem::onObjectActivated(SceneObject& object) {
-    if (!open_) return;
+    if (tried_ && !open_) return;
     for (const auto& c : object.components()) {
         if (c->typeKey() != &componentTypeKey<AudioSource>) continue;
         const auto& source = static_cast<const AudioSource&>(*c);
-        if (source.playOnWake && !source.clip.empty()) play(object, source);
+        if (!source.playOnWake || source.clip.empty()) continue;
+        if (open_) play(object, source);
+        else waiting_.push_back({&object, &source});  // until the device opens
     }
 }
 
@@ -131,6 +191,8 @@ void AudioSystem::onObjectRemoved(SceneObject& object) { stop(object); }
 void AudioSystem::onFrameEnd(World& world) {
     screenUp_ = world.services().screens().up();
     hold();
+    if (!open_) return;
+    finishMaking();
     std::erase_if(playing_, [](Playing& p) {
         if (!Mix_Playing(p.channel) || Mix_GetChunk(p.channel) != p.chunk) return true;
         if (p.source->volume != p.volume) {
@@ -158,6 +220,10 @@ void AudioSystem::hold() {
     if (!open_) return;
     if (hold) Mix_Pause(-1);
     else Mix_Resume(-1);
+}
+
+bool AudioSystem::isWaiting(const SceneObject& object) const {
+    return std::any_of(waiting_.begin(), waiting_.end(), [&](const Waiting& w) { return w.object == &object; });
 }
 
 int AudioSystem::channelOf(const SceneObject& object) const {

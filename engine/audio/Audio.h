@@ -5,6 +5,13 @@
 // text (sounds/*.txt effects, music/*.txt tunes) are synthesized when first played; .wav and
 // .ogg files are read as they are.
 //
+// Tunes are long, so they are synthesized on a worker thread: a tune starts at the end of the
+// frame in which it is ready, if its source still wants it. Effects are short and are made on
+// the spot, so they start the moment they are asked for.
+//
+// The device may be opened later than the system is made (the windowed game opens it once its
+// first frame is on the screen): sources that came to life before then start as it opens.
+//
 // Every sound holds while the application is in the background or a service screen is up
 // over the game, and goes on where it was after.
 //
@@ -14,6 +21,7 @@
 #include "engine/scene/WorldSystem.h"
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,19 +39,25 @@ class AudioSystem final : public WorldSystem {
 public:
     static constexpr int kSampleRate = 44100;
 
-    /// Opens the audio device (and SDL's audio subsystem, closed again by the destructor).
-    AudioSystem(Content& content, Log& log);
+    enum class Opening { Now, Later };
+
+    /// Opens the audio device (and SDL's audio subsystem, closed again by the destructor) now,
+    /// or, with Opening::Later, when openDevice() is called.
+    AudioSystem(Content& content, Log& log, Opening opening = Opening::Now);
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
+    /// Opens the device if it is not yet open (or tried), and starts the sources that came to
+    /// life before.
+    void openDevice();
     bool hasDevice() const { return open_; }
 
     void onObjectActivated(SceneObject& object) override;
     void onObjectDeactivated(SceneObject& object) override;
     void onObjectRemoved(SceneObject& object) override;
-    /// Volumes follow their sources; finished sounds are let go; sound holds while a service
-    /// screen is up.
+    /// Tunes that are ready start; volumes follow their sources; finished sounds are let go;
+    /// sound holds while a service screen is up.
     void onFrameEnd(World& world) override;
 
     /// The application went to the background, or came back: every sound holds, or goes on.
@@ -54,11 +68,16 @@ public:
 
     /// The mixer channel playing a clip of this object's, or -1.
     int channelOf(const SceneObject& object) const;
+    /// Whether a source of this object waits for its tune to be made, or for the device.
+    bool isWaiting(const SceneObject& object) const;
 
 private:
     struct Clip {
         std::vector<int16_t> samples;  // interleaved stereo, when synthesized here
         Mix_Chunk* chunk = nullptr;
+        /// A tune being synthesized on a worker thread.
+        std::future<std::vector<int16_t>> making;
+        std::string file;  // for the log, when making it fails
     };
     struct Playing {
         const SceneObject* object;
@@ -67,9 +86,17 @@ private:
         int channel;
         float volume;
     };
+    struct Waiting {
+        const SceneObject* object;
+        const AudioSource* source;
+    };
 
-    Mix_Chunk* clip(const std::string& name);
+    /// The clip ready to play, or null: when it cannot be played, or (`making` set) while its
+    /// tune is still being made.
+    Mix_Chunk* clip(const std::string& name, bool& making);
+    void finishMaking();
     void play(const SceneObject& object, const AudioSource& source);
+    void start(const SceneObject& object, const AudioSource& source, Mix_Chunk* chunk);
     void stop(const SceneObject& object);
     int freeChannel();
     /// Holds or lets go of every channel as the reasons to hold say.
@@ -78,10 +105,12 @@ private:
     Content& content_;
     Log& log_;
     bool open_ = false;
+    bool tried_ = false;
     bool subsystem_ = false;
     bool background_ = false, screenUp_ = false, holding_ = false;
     std::map<std::string, std::unique_ptr<Clip>, std::less<>> clips_;
     std::vector<Playing> playing_;
+    std::vector<Waiting> waiting_;
 };
 
 /// Mono samples from -1 to 1 as the mixer's interleaved 16-bit stereo.

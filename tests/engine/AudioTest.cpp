@@ -1,7 +1,8 @@
 // Sound through SDL2_mixer on SDL's dummy audio device, heard through a capture of the mixed
 // output: sources start when their object comes to life, follow their volume, loop, and stop
-// with their object; everything holds in the background and under a service screen; and a
-// machine without a device plays silently.
+// with their object; everything holds in the background and under a service screen; tunes
+// are made on a worker and start when ready; a device opened late starts the sources already
+// alive; and a machine without a device plays silently.
 
 #include "engine/audio/Audio.h"
 #include "engine/services/ServiceScreen.h"
@@ -38,6 +39,8 @@ protected:
     void SetUp() override {
         game.file("sounds/tone.txt", "square 440 3 volume=1 attack=0 release=0\n");
         game.file("sounds/blip.txt", "square 880 0.05\n");
+        // Ten seconds of a loud square wave: long enough to take a while to make.
+        game.file("music/drone.txt", "tempo 60\nvoice lead square volume=1 attack=0 release=0\nlead A4:10\n");
     }
     void TearDown() override {
         if (audio && audio->hasDevice()) Mix_SetPostMix(nullptr, nullptr);
@@ -47,14 +50,35 @@ protected:
 
     /// Starts the scene with sound; skips the test when SDL cannot open even its dummy device
     /// (call through START_WITH_AUDIO, which leaves the test then).
-    void startWithAudio(const std::string& objects) {
+    void startWithAudio(const std::string& objects, AudioSystem::Opening opening = AudioSystem::Opening::Now) {
         game.scene("S", objects);
         World& world = game.world();
-        audio = std::make_unique<AudioSystem>(game.session().content, world.log());
+        audio = std::make_unique<AudioSystem>(game.session().content, world.log(), opening);
         world.addSystem(*audio);
+        if (opening == AudioSystem::Opening::Later) {
+            game.start("S");
+            return;
+        }
         if (!audio->hasDevice()) GTEST_SKIP() << "SDL's audio device could not be opened";
         Mix_SetPostMix(capture, nullptr);
         game.start("S");
+    }
+
+    /// Opens a device made to wait; skips the test when SDL cannot open it.
+    void openLate() {
+        audio->openDevice();
+        if (!audio->hasDevice()) GTEST_SKIP() << "SDL's audio device could not be opened";
+        Mix_SetPostMix(capture, nullptr);
+    }
+
+    /// Runs frames until the object's tune plays (at most three seconds); false if it never does.
+    bool waitForTune(const char* name) {
+        for (int waited = 0; waited < 3000; waited += 5) {
+            game.world().runFrame(1.0f / 60);
+            if (audio->channelOf(*object(name)) >= 0) return true;
+            SDL_Delay(5);
+        }
+        return false;
     }
 
     /// The loudest sample of the next few blocks the device takes (a block is about 23 ms).
@@ -154,6 +178,60 @@ TEST_F(AudioTest, EverySoundHoldsWhileAServiceScreenIsUpEvenBackFromTheBackgroun
     game.world().runFrame(1.0f / 60);
     EXPECT_FALSE(audio->holding());
     EXPECT_GT(listen(), 0);
+}
+
+TEST_F(AudioTest, ATuneIsMadeAsideAndStartsWhenReadyUnlessItsObjectWentFirst) {
+    START_WITH_AUDIO(R"([
+        {"name": "Music", "components": [{"type": "AudioSource", "clip": "drone", "loop": true}]},
+        {"name": "Gone", "components": [{"type": "AudioSource", "clip": "drone", "loop": true}]},
+        {"name": "Blip", "components": [{"type": "AudioSource", "clip": "blip", "volume": 0}]}
+    ])");
+    // The effect plays at once; the tune waits for the worker, without holding up the frame.
+    EXPECT_GE(audio->channelOf(*object("Blip")), 0);
+    EXPECT_TRUE(audio->isWaiting(*object("Music")));
+    EXPECT_EQ(audio->channelOf(*object("Music")), -1);
+    object("Gone")->setActive(false);
+    EXPECT_FALSE(audio->isWaiting(*object("Gone")));
+
+    ASSERT_TRUE(waitForTune("Music"));
+    EXPECT_FALSE(audio->isWaiting(*object("Music")));
+    EXPECT_GT(listen(), 20000);
+    EXPECT_EQ(audio->channelOf(*object("Gone")), -1);  // switched off while its tune was made
+
+    // Made once: the same tune starts at once for the next source that asks.
+    object("Gone")->setActive(true);
+    EXPECT_GE(audio->channelOf(*object("Gone")), 0);
+}
+
+TEST_F(AudioTest, ATuneReadyWhilePausedWaitsForTheResume) {
+    START_WITH_AUDIO(R"([{"name": "Music", "components": [{"type": "AudioSource", "clip": "drone", "loop": true}]}])");
+    audio->pause();
+    ASSERT_TRUE(waitForTune("Music"));
+    EXPECT_EQ(listen(), 0);
+    audio->resume();
+    EXPECT_GT(listen(), 20000);
+}
+
+TEST_F(AudioTest, ADeviceOpenedLateStartsTheSourcesStillAlive) {
+    startWithAudio(R"([
+        {"name": "Loud", "components": [{"type": "AudioSource", "clip": "tone", "volume": 1}]},
+        {"name": "Off", "components": [{"type": "AudioSource", "clip": "tone", "volume": 1}]},
+        {"name": "Shy", "components": [{"type": "AudioSource", "clip": "tone", "playOnWake": false}]}
+    ])",
+                   AudioSystem::Opening::Later);
+    EXPECT_FALSE(audio->hasDevice());
+    EXPECT_TRUE(audio->isWaiting(*object("Loud")));
+    EXPECT_FALSE(audio->isWaiting(*object("Shy")));
+    object("Off")->setActive(false);
+    game.runFrames(2);
+    EXPECT_EQ(audio->channelOf(*object("Loud")), -1);
+
+    openLate();
+    if (IsSkipped()) return;
+    EXPECT_GE(audio->channelOf(*object("Loud")), 0);
+    EXPECT_EQ(audio->channelOf(*object("Off")), -1);
+    EXPECT_EQ(audio->channelOf(*object("Shy")), -1);
+    EXPECT_GT(listen(), 20000);
 }
 
 TEST(AudioWithoutDevice, RunsSilentlyAndSaysSoOnce) {
