@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "app/Session.h"
 #include "engine/audio/Audio.h"
+#include "engine/content/BackgroundLoader.h"
 #include "engine/input/DeviceInput.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/Renderer.h"
@@ -10,7 +11,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <ctime>
+#include <system_error>
 
 namespace hop {
 
@@ -23,6 +26,10 @@ RunningPlatform thisPlatform() {
     if (name == "Android") return RunningPlatform::Android;
     if (name == "iOS") return RunningPlatform::IPhone;
     return RunningPlatform::Desktop;
+}
+
+uint64_t runSeed(const CommandLine& command) {
+    return command.seedGiven ? command.seed : static_cast<uint64_t>(SDL_GetPerformanceCounter());
 }
 
 std::filesystem::path screenshotName(const std::filesystem::path& folder) {
@@ -40,12 +47,23 @@ std::filesystem::path screenshotName(const std::filesystem::path& folder) {
 WindowedGame::WindowedGame(const CommandLine& command, std::ostream& err) : command_(command), err_(err) {}
 
 WindowedGame::~WindowedGame() {
+    if (preparing_.valid()) preparing_.wait();
     teardown();
     if (padsReady_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (sdlReady_) SDL_Quit();
 }
 
 World& WindowedGame::world() { return *session_->world; }
+
+void WindowedGame::startLoading() {
+    // The seed is drawn here, before SDL's clock is shared with the loader.
+    const uint64_t seed = runSeed(command_);
+    try {
+        preparing_ = BackgroundLoader::instance().run([this, seed] { prepareSession(seed); });
+    } catch (const std::system_error&) {
+        // No thread to spare: loadFirstScene() makes the session itself.
+    }
+}
 
 int WindowedGame::openWindow() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -71,25 +89,48 @@ int WindowedGame::openWindow() {
         return 1;
     }
     SDL_StopTextInput();  // SDL starts it with the window; followTextInput decides from here on
-    // Black at once, rather than whatever the window held, while the content loads.
-    SDL_SetRenderDrawColor(display_->renderer(), 0, 0, 0, 255);
-    SDL_RenderClear(display_->renderer());
-    SDL_RenderPresent(display_->renderer());
+    // Black at once, rather than whatever the window held, while the content loads; when it
+    // is already loaded, the first frame follows at once instead.
+    if (!preparing_.valid() || preparing_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        SDL_SetRenderDrawColor(display_->renderer(), 0, 0, 0, 255);
+        SDL_RenderClear(display_->renderer());
+        SDL_RenderPresent(display_->renderer());
+    }
     return 0;
 }
 
-int WindowedGame::loadFirstScene() {
+// On the loader's thread: the session, and the first scene's files and the font read and
+// checked. Nothing here touches SDL's video or the window. The scene's objects are made on
+// the game's own thread, which keeps the memory they come from.
+void WindowedGame::prepareSession(uint64_t seed) {
     SessionOptions options;
     for (const auto& dir : command_.contentDirs) options.contentFolders.emplace_back(dir);
     dataDir_ = command_.dataDir.empty() ? defaultDataFolder() : std::filesystem::path(command_.dataDir);
     options.dataDir = dataDir_;
-    options.world.seed = command_.seedGiven ? command_.seed : static_cast<uint64_t>(SDL_GetPerformanceCounter());
+    options.world.seed = seed;
     options.world.platform = thisPlatform();
     options.world.openUrl = [](const std::string& address) { SDL_OpenURL(address.c_str()); };
     options.ads = command_.ads;
     options.gameServices = command_.gameServices;
     options.player = command_.player;
     session_ = std::make_unique<Session>(options);
+
+    firstScene_ = command_.scene;
+    if (!command_.sceneGiven && !session_->content.hasScene(firstScene_) && session_->content.hasScene("Showcase")) {
+        session_->world->log().write("No '" + firstScene_ + "' scene in the content yet; showing 'Showcase'");
+        firstScene_ = "Showcase";
+    }
+    try {
+        session_->content.scene(firstScene_);
+        session_->content.font();
+    } catch (const LoadError&) {
+        // Starting the scene, or drawing its texts, meets the same error again and says it.
+    }
+}
+
+int WindowedGame::loadFirstScene() {
+    if (preparing_.valid()) preparing_.get();  // the loader's work, or what it threw
+    else prepareSession(runSeed(command_));
     World& world = *session_->world;
 
     renderer_ = std::make_unique<Renderer>(display_->renderer(), session_->content, world.log());
@@ -101,13 +142,8 @@ int WindowedGame::loadFirstScene() {
     world.addSystem(*audio_);
     world.addSystem(*presenter_);  // last: it shows what the frame made
 
-    std::string scene = command_.scene;
-    if (!command_.sceneGiven && !session_->content.hasScene(scene) && session_->content.hasScene("Showcase")) {
-        world.log().write("No '" + scene + "' scene in the content yet; showing 'Showcase'");
-        scene = "Showcase";
-    }
     try {
-        world.start(scene);
+        world.start(firstScene_);
     } catch (const LoadError& e) {
         err_ << "hopshot: " << e.what() << '\n';
         return 2;

@@ -3,9 +3,12 @@
 
 #include "app/CommandLine.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <ostream>
+#include <string>
 
 union SDL_Event;
 
@@ -31,13 +34,18 @@ public:
     /// Returns 0, or the exit status to end with: 1 when no window can be opened, 2 on bad
     /// content (with a message on the error stream).
     int open() {
+        startLoading();
         const int status = openWindow();
         return status != 0 ? status : loadFirstScene();
     }
-    /// The first half of open(): SDL and the window, shown cleared at once so the player sees
-    /// the game start while it loads.
+    /// Hands the session and the first scene's files, which need no window, to the background
+    /// loader, so that they are read while SDL and the window start.
+    void startLoading();
+    /// SDL and the window, shown cleared at once so the player sees the game start while it
+    /// loads (unless the loading is already done).
     int openWindow();
-    /// The second half: the session, its systems, the first scene and its first frame.
+    /// After openWindow(): the session (made here when startLoading() was not called), its
+    /// systems, the first scene and its first frame.
     int loadFirstScene();
     /// Runs frames until the window is closed or the game quits. Game controllers are looked
     /// for from here on (the ones already plugged in arrive as the first events), and the
@@ -46,6 +54,7 @@ public:
     World& world();
 
 private:
+    void prepareSession(uint64_t seed);
     bool running() const;
     void setRunning(bool was);
     void updateScreen();
@@ -56,6 +65,8 @@ private:
     const CommandLine& command_;
     std::ostream& err_;
     std::filesystem::path dataDir_;
+    std::future<void> preparing_;
+    std::string firstScene_;
     bool sdlReady_ = false, padsReady_ = false;
     bool quit_ = false, background_ = false, minimised_ = false, focused_ = true, textInput_ = false;
     std::unique_ptr<Display> display_;

@@ -130,8 +130,9 @@ void StartupBaseline(benchmark::State& state) {
 BENCHMARK(StartupBaseline)->Name("Startup/baseline")->Unit(benchmark::kMillisecond);
 
 // From the window on the screen to the first scene's first frame, reported on its own: the
-// session and its registry, the content folders, the audio device, the font, the scene file,
-// its pictures and the synthesis of its sounds. A blank scene, then the Showcase.
+// session and its registry, the content folders, the font, the scene file, its pictures and
+// the synthesis of its sound effects (all on the game's thread here, as open() alone hands
+// the first part to the loader). A blank scene, then the Showcase.
 void loadFirstScene(benchmark::State& state, const char* scene) {
     useDummyDrivers();
     CommandLine command = windowCommand();

@@ -1,5 +1,6 @@
 #include "engine/audio/Audio.h"
 
+#include "engine/content/BackgroundLoader.h"
 #include "engine/content/Content.h"
 #include "engine/scene/ExactComponent.h"
 #include "engine/audio/Synth.h"
@@ -86,8 +87,8 @@ Mix_Chunk* AudioSystem::clip(const std::string& name, bool& making) {
     if (file->extension() == ".txt" && isTuneFile(*file)) {
         c->file = file->generic_string();
         try {
-            c->making = std::async(std::launch::async,
-                                   [tune = *file] { return toStereo16(synthesizeFile(tune, kSampleRate)); });
+            c->making = BackgroundLoader::instance().run(
+                [tune = *file] { return toStereo16(synthesizeFile(tune, kSampleRate)); });
             making = true;
             return nullptr;
         } catch (const std::system_error&) {

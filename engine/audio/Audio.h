@@ -5,8 +5,8 @@
 // text (sounds/*.txt effects, music/*.txt tunes) are synthesized when first played; .wav and
 // .ogg files are read as they are.
 //
-// Tunes are long, so they are synthesized on a worker thread: a tune starts at the end of the
-// frame in which it is ready, if its source still wants it. Effects are short and are made on
+// Tunes are long, so they are synthesized on the background loader's thread: a tune starts at
+// the end of the frame in which it is ready, if its source still wants it. Effects are short and are made on
 // the spot, so they start the moment they are asked for.
 //
 // The device may be opened later than the system is made (the windowed game opens it once its
@@ -75,7 +75,7 @@ private:
     struct Clip {
         std::vector<int16_t> samples;  // interleaved stereo, when synthesized here
         Mix_Chunk* chunk = nullptr;
-        /// A tune being synthesized on a worker thread.
+        /// A tune being synthesized on the loader's thread.
         std::future<std::vector<int16_t>> making;
         std::string file;  // for the log, when making it fails
     };

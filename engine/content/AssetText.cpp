@@ -33,17 +33,23 @@ std::vector<std::string> AssetLine::words() const {
 
 bool AssetLineReader::next(int& number, std::string_view& line) {
     auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    const char* const end = text_.data() + text_.size();
     while (!done_) {
-        size_t end = text_.find('\n', at_);
-        if (end == std::string_view::npos) end = text_.size();
-        line = text_.substr(at_, end - at_);
+        // One pass to the end of the line, noting where a comment starts.
+        const char* const start = text_.data() + at_;
+        const char* stop = nullptr;
+        const char* p = start;
+        for (; p != end && *p != '\n'; ++p)
+            if (*p == ';' && !stop) stop = p;
         ++number_;
-        if (end == text_.size()) done_ = true;
-        else at_ = end + 1;
-        if (auto comment = line.find(';'); comment != std::string_view::npos) line = line.substr(0, comment);
-        while (!line.empty() && isSpace(line.front())) line.remove_prefix(1);
-        while (!line.empty() && isSpace(line.back())) line.remove_suffix(1);
-        if (!line.empty()) {
+        if (p == end) done_ = true;
+        else at_ = static_cast<size_t>(p + 1 - text_.data());
+        const char* first = start;
+        const char* last = stop ? stop : p;
+        while (first != last && isSpace(*first)) ++first;
+        while (last != first && isSpace(last[-1])) --last;
+        if (first != last) {
+            line = std::string_view(first, static_cast<size_t>(last - first));
             number = number_;
             return true;
         }

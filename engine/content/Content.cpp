@@ -122,6 +122,7 @@ void Content::forgetFiles() {
     // A new folder may replace files already read.
     scenes_.clear();
     templates_.clear();
+    font_.reset();
 }
 
 bool Content::hasScene(std::string_view name) const { return sceneFiles_.find(name, folders_) != nullptr; }
@@ -142,6 +143,21 @@ std::optional<fs::path> Content::spriteFile(std::string_view name) const {
 std::optional<fs::path> Content::soundFile(std::string_view name) const {
     if (const fs::path* file = soundFiles_.find(name, folders_)) return *file;
     return std::nullopt;
+}
+
+std::optional<fs::path> Content::fontFile() const {
+    for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) {
+        std::error_code ec;
+        fs::path font = *it / "font" / "pixel.txt";
+        if (fs::is_regular_file(font, ec)) return font;
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<const PixelFont> Content::font() {
+    if (!font_)
+        if (const auto file = fontFile()) font_ = std::make_shared<const PixelFont>(PixelFont::read(*file));
+    return font_;
 }
 
 namespace {
@@ -343,14 +359,7 @@ std::vector<std::string> Content::checkAssets() const {
     };
     for (const auto& [name, file] : spriteFiles_.all(folders_)) check([&] { readPicture(file); });
     for (const auto& [name, file] : soundFiles_.all(folders_)) check([&] { checkSoundFile(file); });
-    // The font of the last folder that has one is the font the game draws with.
-    for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) {
-        std::error_code ec;
-        const fs::path font = *it / "font" / "pixel.txt";
-        if (!fs::is_regular_file(font, ec)) continue;
-        check([&] { PixelFont::read(font); });
-        break;
-    }
+    if (const auto font = fontFile()) check([&] { PixelFont::read(*font); });
     return problems;
 }
 

@@ -18,6 +18,7 @@
 
 namespace hop {
 
+class PixelFont;
 class Registry;
 struct FileReading;
 
@@ -107,6 +108,11 @@ public:
     std::vector<std::string> soundNames() const;
     std::optional<std::filesystem::path> spriteFile(std::string_view name) const;
     std::optional<std::filesystem::path> soundFile(std::string_view name) const;
+    /// The font the game draws with: font/pixel.txt of the last folder that has one.
+    std::optional<std::filesystem::path> fontFile() const;
+    /// That font, read once; null when no folder has one. Throws LoadError (each time it is
+    /// asked for) when the file is broken.
+    std::shared_ptr<const PixelFont> font();
 
     /// The checked scene. Throws LoadError for broken or missing content.
     const SceneSpec& scene(std::string_view name);
@@ -159,6 +165,7 @@ private:
     mutable FileIndex templateFiles_{{"templates"}, {".json"}, {}, {}};
     mutable FileIndex spriteFiles_{{"sprites"}, {".png", ".txt"}, {}, {}};
     mutable FileIndex soundFiles_{{"sounds", "music"}, {".ogg", ".txt", ".wav"}, {}, {}};
+    std::shared_ptr<const PixelFont> font_;
     std::map<std::string, std::unique_ptr<SceneSpec>, std::less<>> scenes_;
     std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
     std::set<std::string, std::less<>> templatesInProgress_;

@@ -51,8 +51,10 @@ PixelFont PixelFont::parse(std::string_view text, const std::string& fileName) {
     std::string_view line;
     while (lines.next(number, line)) {
         auto fail = [&](const std::string& why) { return AssetError(fileName, number, why); };
-        const std::string_view first = firstWord(line);
-        if (first == "glyph") {
+        // A row starts with '#' or '.', which no key does.
+        const bool row = line[0] == '#' || line[0] == '.';
+        const std::string_view first = row ? line : firstWord(line);
+        if (!row && first == "glyph") {
             finish();
             // The line is trimmed, so what follows the word is its one other word or more.
             std::string_view name = line.substr(first.size());
@@ -72,17 +74,20 @@ PixelFont PixelFont::parse(std::string_view text, const std::string& fileName) {
         }
         if (pending.index >= 0) {
             // A row is one word of '#' and '.'; any space in it is not one of those.
-            for (char c : line)
-                if (c != '#' && c != '.') throw fail("a glyph row is made of '#' and '.'");
+            std::vector<uint8_t>& ink = font.glyphs_[static_cast<size_t>(pending.index)].ink;
+            if (ink.empty()) ink.reserve(line.size() * static_cast<size_t>(font.height_ + font.descent_));
+            const size_t at = ink.size();
+            ink.resize(at + line.size());
+            for (size_t i = 0; i < line.size(); ++i) {
+                if (line[i] != '#' && line[i] != '.') throw fail("a glyph row is made of '#' and '.'");
+                ink[at + i] = line[i] == '#' ? 1 : 0;
+            }
             if (pending.rows > 0 && line.size() != pending.width)
                 throw fail("this row is " + std::to_string(line.size()) + " wide, the glyph's first row " +
                            std::to_string(pending.width));
             if (line.size() > 16) throw fail("glyphs are at most 16 pixels wide");
             pending.width = line.size();
             ++pending.rows;
-            std::vector<uint8_t>& ink = font.glyphs_[static_cast<size_t>(pending.index)].ink;
-            if (ink.empty()) ink.reserve(line.size() * static_cast<size_t>(font.height_ + font.descent_));
-            for (char c : line) ink.push_back(c == '#' ? 1 : 0);
             continue;
         }
         const std::vector<std::string_view> words = assetWords(line);

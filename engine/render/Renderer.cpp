@@ -106,18 +106,11 @@ const Renderer::Texture* Renderer::texture(const std::string& name) {
 
 void Renderer::loadFont() {
     fontTried_ = true;
-    const auto& folders = content_.folders();
-    for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
-        const auto file = *it / "font" / "pixel.txt";
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec)) continue;
-        try {
-            font_ = std::make_unique<PixelFont>(PixelFont::read(file));
-        } catch (const LoadError& e) {
-            log_.write(e.what());
-            return;
-        }
-        break;
+    try {
+        font_ = content_.font();
+    } catch (const LoadError& e) {
+        log_.write(e.what());
+        return;
     }
     if (!font_) {
         log_.write("No font/pixel.txt in the content: texts are not drawn");

@@ -97,7 +97,7 @@ private:
     Letterbox box_;
     Stats stats_;
     std::map<std::string, Texture, std::less<>> textures_;
-    std::unique_ptr<PixelFont> font_;
+    std::shared_ptr<const PixelFont> font_;
     SDL_Texture* fontAtlas_ = nullptr;
     std::vector<int> glyphX_;  // where each glyph starts in the atlas
     bool fontTried_ = false;

@@ -4,6 +4,7 @@
 
 #include "app/Game.h"
 #include "engine/content/JsonText.h"
+#include "engine/render/Font.h"
 #include "engine/scene/ObjectBuilder.h"
 #include "tests/engine/Probe.h"
 #include "tests/support/SceneFixture.h"
@@ -253,6 +254,33 @@ TEST(Content, ANameLookedUpIsRememberedUntilTheFoldersAreLookedAtAgain) {
     EXPECT_FALSE(content.hasSprite("frog"));
     EXPECT_TRUE(content.hasSprite("car"));
     EXPECT_EQ(content.spriteNames(), std::vector<std::string>{"car"});
+}
+
+TEST(Content, TheFontIsTheLastFoldersReadOnceAndABrokenOneFailsEachTime) {
+    TempFolder a, b;
+    const std::string oneRowFont = "height 1\n" + [] {
+        std::string glyphs;
+        for (char c = PixelFont::kFirst; c <= PixelFont::kLast; ++c)
+            glyphs += c == ' ' ? "glyph space\n.\n" : c == ';' ? "glyph semicolon\n#\n" : std::string("glyph ") + c + "\n#\n";
+        return glyphs;
+    }();
+    a.write("font/pixel.txt", oneRowFont);
+    Registry registry;
+    Content content(registry);
+    EXPECT_EQ(content.font(), nullptr);  // no folder, no font
+    content.addFolder(a.path());
+    content.addFolder(b.path());
+    const auto font = content.font();
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->height(), 1);
+    EXPECT_EQ(content.font(), font);  // read once
+    EXPECT_EQ(content.fontFile(), a.path() / "font" / "pixel.txt");
+
+    b.write("font/pixel.txt", "height 1\nglyph A\n#\n");
+    EXPECT_EQ(content.font(), font);  // what was read stays until the folders are looked at again
+    content.rescan();
+    EXPECT_EQ(content.fontFile(), b.path() / "font" / "pixel.txt");
+    for (int i = 0; i < 2; ++i) EXPECT_THROW(content.font(), LoadError);
 }
 
 struct RestatedCase {
