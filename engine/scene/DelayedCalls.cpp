@@ -33,7 +33,9 @@ void sortCalls(Call* first, Call* last) {
 }  // namespace
 
 DelayedCalls::DelayedCalls(TraceEvents& trace)
-    : trace_(trace), block_(std::make_unique<Call[]>(kSlots * kRoomPerSlot)), slots_(kSlots) {
+    // The block is left unwritten: a slot's calls are written as they are added, and the memory
+    // is not touched before then (so making a world does not clear half a megabyte).
+    : trace_(trace), block_(std::make_unique_for_overwrite<Call[]>(kSlots * kRoomPerSlot)), slots_(kSlots) {
     for (size_t i = 0; i < kSlots; ++i) {
         slots_[i].calls = block_.get() + i * kRoomPerSlot;
         slots_[i].capacity = kRoomPerSlot;
@@ -74,7 +76,7 @@ void DelayedCalls::scheduleCall(Behaviour& behaviour, const OperationInfo& opera
 
 void DelayedCalls::grow(Slot& slot) {
     const uint32_t capacity = std::max<uint32_t>(kRoomPerSlot, 2 * slot.capacity);
-    auto calls = std::make_unique<Call[]>(capacity);
+    auto calls = std::make_unique_for_overwrite<Call[]>(capacity);
     std::copy(slot.calls, slot.calls + slot.count, calls.get());
     slot.grown = std::move(calls);
     slot.calls = slot.grown.get();
