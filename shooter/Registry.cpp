@@ -17,7 +17,7 @@
 #include "shooter/Plyer_Contrl.h"
 #include "shooter/PntBnsControler.h"
 #include "shooter/Sheld.h"
-#include "shooter/SpecialWeaponManager.h"
+#include "shooter/WeaponPickupDrops.h"
 #include "shooter/UFOmovement.h"
 
 namespace hop {

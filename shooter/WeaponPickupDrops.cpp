@@ -1,4 +1,4 @@
-#include "shooter/SpecialWeaponManager.h"
+#include "shooter/WeaponPickupDrops.h"
 
 #include "platform/Engine.h"
 #include "platform/Random.h"
