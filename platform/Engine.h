@@ -94,8 +94,13 @@ private:
     friend struct Text;
     friend struct Sprite;
     friend struct AudioSource;
-    virtual CallScheduler& callScheduler() = 0;
+    CallScheduler& callScheduler() { return *callScheduler_; }
     virtual ComponentEvents& componentEvents() = 0;
+
+protected:
+    /// Where delayed calls go: the engine sets it as it is made. (A plain pointer, so that
+    /// scheduling a call is one indirect call, not two.)
+    CallScheduler* callScheduler_ = nullptr;
 };
 
 }  // namespace hop

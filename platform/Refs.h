@@ -46,10 +46,13 @@ struct SoundRef {
 };
 
 namespace object_slots {
-/// One entry of the table behind ObjectRef: the object in it and how often it was reused.
+/// One entry of the table behind ObjectRef: the object in it, how often it was reused, and
+/// whether the object is marked for destruction (so that the engine's delayed calls can tell
+/// from the entry alone whether a call still runs).
 struct Slot {
     SceneObject* object = nullptr;
     uint32_t generation = 0;
+    bool destroyed = false;
 };
 /// The table itself, kept by the engine; read here so that resolving a handle is inline.
 extern Slot* table;

@@ -18,28 +18,15 @@ constexpr int64_t kWheel = static_cast<int64_t>(DelayedCalls::kSlots);
 // Beyond this many slot lengths a call waits in the heap for good (10^8 years away).
 constexpr double kFurthestTick = 0x1p60;
 
-// A few calls at a time, often in order already: insertion sort, which leaves a call that is
-// in its place where it is.
-template <class Call>
-void sortCalls(Call* first, Call* last) {
-    for (Call* i = first + 1; i < last; ++i) {
-        if (!(*i < *(i - 1))) continue;
-        const Call moving = *i;
-        Call* j = i;
-        for (; j > first && moving < *(j - 1); --j) *j = *(j - 1);
-        *j = moving;
-    }
-}
 }  // namespace
 
 DelayedCalls::DelayedCalls(TraceEvents& trace)
     // The block is left unwritten: a slot's calls are written as they are added, and the memory
     // is not touched before then (so making a world does not clear half a megabyte).
-    : trace_(trace), block_(std::make_unique_for_overwrite<Call[]>(kSlots * kRoomPerSlot)), slots_(kSlots) {
-    for (size_t i = 0; i < kSlots; ++i) {
-        slots_[i].calls = block_.get() + i * kRoomPerSlot;
-        slots_[i].capacity = kRoomPerSlot;
-    }
+    : trace_(trace),
+      block_(std::make_unique_for_overwrite<Call[]>(kSlots * kRoomPerSlot)),
+      counts_(std::make_unique<uint32_t[]>(kSlots)),
+      grown_(kSlots) {
     later_.reserve(kRoomPerSlot * 64);
 }
 
@@ -59,32 +46,61 @@ void DelayedCalls::scheduleCall(Behaviour& behaviour, const OperationInfo& opera
     // The behaviour keeps its object's handle, so scheduling need not read the object.
     if (behaviour.ownRef_.generation() == 0) behaviour.ownRef_ = behaviour.object().ref();
     const int64_t tick = tickOf(due);
-    ++pending_;
     if (tick - cursor_ >= kWheel) {
-        wait(Call{due, nextSequence_++, behaviour.ownRef_, &behaviour, &operation, arguments});
+        wait(due, behaviour, operation, arguments);
         return;
     }
-    Call& call = add(slots_[static_cast<size_t>(tick) & kSlotMask]);
-    call.due = due;
-    call.sequence = nextSequence_++;
-    call.owner = behaviour.ownRef_;
-    call.behaviour = &behaviour;
-    call.operation = &operation;
-    call.arguments = arguments;
+    // The new call is the last scheduled, so it goes behind every call of its slot due no later
+    // than it. Its fields are written where it lands (a record made aside and copied in would be
+    // read back before its writes are done).
+    const size_t slot = static_cast<size_t>(tick) & kSlotMask;
+    Call* at = &add(slot);
+    const Call* const first = at + 1 - countOf(counts_[slot]);
+    for (; at > first && due < at[-1].due; --at) *at = at[-1];
+    at->due = due;
+    at->sequence = nextSequence_++;
+    at->owner = behaviour.ownRef_;
+    at->behaviour = &behaviour;
+    at->operation = &operation;
+    at->arguments = arguments;
     ++inWheel_;
 }
 
-void DelayedCalls::grow(Slot& slot) {
-    const uint32_t capacity = std::max<uint32_t>(kRoomPerSlot, 2 * slot.capacity);
-    auto calls = std::make_unique_for_overwrite<Call[]>(capacity);
-    std::copy(slot.calls, slot.calls + slot.count, calls.get());
-    slot.grown = std::move(calls);
-    slot.calls = slot.grown.get();
-    slot.capacity = capacity;
+DelayedCalls::Call& DelayedCalls::addGrown(size_t slot) {
+    const uint32_t count = countOf(counts_[slot]);
+    Grown& grown = grown_[slot];
+    if (!(counts_[slot] & kGrown) || count == grown.capacity) {
+        // A spare from a slot that has shrunk back into its room, or new storage when none is
+        // spare or the slot needs more than the last one given back.
+        Grown more;
+        if (!spare_.empty() && spare_.back().capacity > count) {
+            more = std::move(spare_.back());
+            spare_.pop_back();
+        } else {
+            more.capacity = std::max<uint32_t>(2 * kRoomPerSlot, 2 * count);
+            more.calls = std::make_unique_for_overwrite<Call[]>(more.capacity);
+        }
+        const Call* from = callsOf(slot);
+        std::copy(from, from + count, more.calls.get());
+        if (counts_[slot] & kGrown) spare_.push_back(std::move(grown));
+        grown = std::move(more);
+    }
+    counts_[slot] = (count + 1) | kGrown;
+    return grown.calls[count];
 }
 
-void DelayedCalls::wait(const Call& call) {
-    later_.push_back(call);
+void DelayedCalls::shrink(size_t slot) {
+    const uint32_t count = countOf(counts_[slot]);
+    Grown& grown = grown_[slot];
+    std::copy(grown.calls.get(), grown.calls.get() + count, block_.get() + slot * kRoomPerSlot);
+    counts_[slot] = count;
+    spare_.push_back(std::move(grown));
+    grown = Grown{};
+}
+
+void DelayedCalls::wait(double due, Behaviour& behaviour, const OperationInfo& operation,
+                        const CallArguments& arguments) {
+    later_.push_back(Call{due, nextSequence_++, behaviour.ownRef_, &behaviour, &operation, arguments});
     std::push_heap(later_.begin(), later_.end(), std::greater<>{});
 }
 
@@ -95,7 +111,13 @@ void DelayedCalls::traceCall(const SceneObject& owner, const Call& call) {
 void DelayedCalls::takeFromHeap() {
     while (!later_.empty() && tickOf(later_.front().due) - cursor_ < kWheel) {
         std::pop_heap(later_.begin(), later_.end(), std::greater<>{});
-        add(slots_[static_cast<size_t>(tickOf(later_.back().due)) & kSlotMask]) = later_.back();
+        // Calls scheduled since this one may already wait in its slot: it goes in its place.
+        const Call& call = later_.back();
+        const size_t slot = static_cast<size_t>(tickOf(call.due)) & kSlotMask;
+        Call* at = &add(slot);
+        const Call* const first = at + 1 - countOf(counts_[slot]);
+        for (; at > first && call < at[-1]; --at) *at = at[-1];
+        *at = call;
         later_.pop_back();
         ++inWheel_;
     }
@@ -107,19 +129,18 @@ void DelayedCalls::dropCallsOfGone(bool all) {
         const SceneObject* owner = call.owner.get();
         return !owner || owner->isDestroyed();
     };
-    const size_t before = later_.size();
     std::erase_if(later_, gone);
     std::make_heap(later_.begin(), later_.end(), std::greater<>{});
-    pending_ -= before - later_.size();
     laterAfterDropping_ = later_.size();
     if (!all || inWheel_ == 0) return;
-    for (Slot& slot : slots_) {
-        if (slot.count == 0) continue;
-        Call* const first = slot.calls;
-        const size_t kept = static_cast<size_t>(std::remove_if(first, first + slot.count, gone) - first);
-        inWheel_ -= slot.count - kept;
-        pending_ -= slot.count - kept;
-        slot.count = static_cast<uint32_t>(kept);
+    for (size_t slot = 0; slot < kSlots; ++slot) {
+        const uint32_t count = countOf(counts_[slot]);
+        if (count == 0) continue;
+        Call* const first = callsOf(slot);
+        const uint32_t kept = static_cast<uint32_t>(std::remove_if(first, first + count, gone) - first);
+        inWheel_ -= count - kept;
+        counts_[slot] = (counts_[slot] & kGrown) | kept;
+        if (counts_[slot] & kGrown && kept <= kRoomPerSlot) shrink(slot);
     }
 }
 
@@ -129,7 +150,7 @@ void DelayedCalls::runDue() {
     const int64_t nowTick = tickOf(now_);
     for (;;) {
         if (!later_.empty()) takeFromHeap();
-        if (slots_[static_cast<size_t>(cursor_) & kSlotMask].count != 0) runSlot(limit);
+        if (countOf(counts_[static_cast<size_t>(cursor_) & kSlotMask]) != 0) runSlot(limit);
         if (cursor_ >= nowTick) break;  // the slot of now keeps what is not due yet
         // Every call of a passed slot was due, so the slot is empty and the wheel turns on. With
         // nothing left in it, it turns straight to now: heap calls due by then all come into the
@@ -140,35 +161,46 @@ void DelayedCalls::runDue() {
 }
 
 void DelayedCalls::runSlot(uint64_t limit) {
-    Slot& slot = slots_[static_cast<size_t>(cursor_) & kSlotMask];
-    const size_t count = slot.count;
-    // Calls scheduled while these run are added behind them, and none of them is due before
-    // the next run: running the sorted ones up to the first that is not due is the whole order.
-    sortCalls(slot.calls, slot.calls + count);
+    const size_t slot = static_cast<size_t>(cursor_) & kSlotMask;
+    const size_t count = countOf(counts_[slot]);
+    // The slot is in order, and a call scheduled while these run lands behind every one of them
+    // due no later than it: running them up to the first that is not due, or that was scheduled
+    // meanwhile, is the whole order.
     size_t ran = 0;
-    for (; ran < count; ++ran) {
-        // Ask for the next call's behaviour and object handle while this one runs: each is
-        // elsewhere in memory. (A prefetch of a place that is gone does no harm.)
+    for (const Call* calls = callsOf(slot); ran < count; ++ran) {
+        // Ask for the next call's handle entry and behaviour while this one runs: each is
+        // elsewhere in memory. (A prefetch never faults, whatever the address.)
         if (ran + 1 < count) {
-            const Call& next = slot.calls[ran + 1];
+            const Call& next = calls[ran + 1];
             __builtin_prefetch(next.behaviour);
-            __builtin_prefetch(object_slots::table + std::min(next.owner.slot(), object_slots::tableSize - 1));
+            __builtin_prefetch(reinterpret_cast<const char*>(object_slots::table) +
+                               sizeof(object_slots::Slot) * next.owner.slot());
         }
-        // The record is read before the operation runs (which may schedule more into this slot
-        // and move it), and not after.
-        const Call& call = slot.calls[ran];
+        const Call& call = calls[ran];
         if (call.due > now_ || call.sequence >= limit) break;
-        const SceneObject* owner = call.owner.get();
-        // A live behaviour's object is not marked for destruction; only the others need a look.
-        if (!owner || (!BehaviourPhases::live(*call.behaviour) && owner->isDestroyed())) continue;
-        if (trace_.on()) traceCall(*owner, call);
-        call.operation->call(*call.behaviour, call.arguments);
+        // The handle's table entry tells whether the object is gone or marked for destruction,
+        // without a look at the object or the behaviour.
+        const uint32_t at = call.owner.slot();
+        if (at < object_slots::tableSize) {
+            const object_slots::Slot& entry = object_slots::table[at];
+            if (entry.generation == call.owner.generation() && entry.object && !entry.destroyed) {
+                if (trace_.on()) traceCall(*entry.object, call);
+                // The record is read before the operation runs, and not after: the operation
+                // may schedule more into this slot, which moves its calls when it grows.
+                call.operation->call(*call.behaviour, call.arguments);
+                calls = callsOf(slot);
+            }
+        }
     }
     inWheel_ -= ran;
-    pending_ -= ran;
     // The rest (not due yet, or scheduled while these ran) move to the front.
-    std::copy(slot.calls + ran, slot.calls + slot.count, slot.calls);
-    slot.count -= static_cast<uint32_t>(ran);
+    const uint32_t left = countOf(counts_[slot]) - static_cast<uint32_t>(ran);
+    if (ran != 0 && left != 0) {
+        Call* const calls = callsOf(slot);
+        std::copy(calls + ran, calls + ran + left, calls);
+    }
+    counts_[slot] -= static_cast<uint32_t>(ran);
+    if (counts_[slot] & kGrown && left <= kRoomPerSlot) shrink(slot);
 }
 
 }  // namespace hop

@@ -7,9 +7,10 @@
 // grows on its own and keeps that room when it empties, so scheduling allocates only when a
 // slot holds more calls at once than it ever has.
 //
-// Order: by due time, then by scheduling order. A slot's calls are sorted by exactly that when
-// their turn comes, and the slots cover consecutive stretches of time, so two calls with
-// different due times always run in the order of those times.
+// Order: by due time, then by scheduling order. A slot's calls are kept in exactly that order
+// (a new call usually goes at the end, or a place or two before it), and the slots cover
+// consecutive stretches of time, so two calls with different due times always run in the
+// order of those times.
 
 #include "engine/headless/Trace.h"
 #include "platform/Engine.h"
@@ -52,7 +53,7 @@ public:
     void runDue();
 
     /// Calls waiting to run, counting those of objects gone that have not fallen due yet.
-    size_t pending() const { return pending_; }
+    size_t pending() const { return inWheel_ + later_.size(); }
 
     /// Objects were removed. A call of an object gone never runs, but one due far ahead would
     /// wait in the heap for nothing until then (a turtle that never dives waits 100000 s): with
@@ -76,37 +77,53 @@ private:
     };
     static_assert(sizeof(Call) == 64, "a call record is one cache line");
 
-    /// The calls falling due in one stretch of time, in no particular order until it runs.
-    struct Slot {
-        Call* calls = nullptr;  // its room in the wheel's block, or `grown` once it needed more
-        uint32_t count = 0;     // the first `count` wait
+    /// How many calls wait in a slot, with kGrown set once the slot has storage of its own. The
+    /// counts sit side by side apart from everything else, so scheduling into a slot that has
+    /// room reads nothing but its count.
+    static constexpr uint32_t kGrown = 1u << 31;
+    /// A slot that outgrew its room in the wheel's block: storage of its own until its calls fit
+    /// the room again.
+    struct Grown {
+        std::unique_ptr<Call[]> calls;
         uint32_t capacity = 0;
-        std::unique_ptr<Call[]> grown;  // storage of its own, kept when the slot empties
     };
 
     /// The wheel's stretch of time (in slot lengths since game time 0) for a due time; never
     /// one the wheel has passed.
     int64_t tickOf(double due) const;
-    static Call& add(Slot& slot) {
-        if (slot.count == slot.capacity) grow(slot);
-        return slot.calls[slot.count++];
+    Call& add(size_t slot) {
+        const uint32_t count = counts_[slot];
+        if (count >= kRoomPerSlot) [[unlikely]]
+            return addGrown(slot);
+        counts_[slot] = count + 1;
+        return block_[slot * kRoomPerSlot + count];
+    }
+    static uint32_t countOf(uint32_t count) { return count & ~kGrown; }
+    /// Where a slot's calls are.
+    Call* callsOf(size_t slot) const {
+        return counts_[slot] & kGrown ? grown_[slot].calls.get() : block_.get() + slot * kRoomPerSlot;
     }
     // Out of the way of the common case: growing a slot, the heap, the trace.
-    [[gnu::noinline]] static void grow(Slot& slot);
-    [[gnu::noinline]] void wait(const Call& call);
+    [[gnu::noinline]] Call& addGrown(size_t slot);
+    /// Moves the calls of a grown slot that fit its room back into it, and keeps its storage
+    /// for the next slot that outgrows its room.
+    [[gnu::noinline]] void shrink(size_t slot);
+    [[gnu::noinline]] void wait(double due, Behaviour& behaviour, const OperationInfo& operation,
+                                const CallArguments& arguments);
     [[gnu::noinline]] void traceCall(const SceneObject& owner, const Call& call);
     /// Moves the heap's calls whose slots the wheel now reaches into the wheel.
     void takeFromHeap();
     /// Runs the due calls of the slot at the cursor and keeps those not due yet.
-    void runSlot(uint64_t limit);
+    [[gnu::always_inline]] inline void runSlot(uint64_t limit);
 
     TraceEvents& trace_;
     std::unique_ptr<Call[]> block_;  // every slot's first room
-    std::vector<Slot> slots_;
+    std::unique_ptr<uint32_t[]> counts_;  // every slot's count (see kGrown)
+    std::vector<Grown> grown_;
+    std::vector<Grown> spare_;  // storage given back by slots that shrank
     std::vector<Call> later_;  // calls beyond the wheel: a heap, earliest on top
     int64_t cursor_ = 0;       // the tick of the slot that runs next
     size_t inWheel_ = 0;
-    size_t pending_ = 0;
     size_t laterAfterDropping_ = 0;  // how many waited in the heap after the gone ones last went
     double now_ = 0;
     uint64_t nextSequence_ = 1;

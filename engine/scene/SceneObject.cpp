@@ -47,6 +47,7 @@ uint32_t acquire(SceneObject* object, uint32_t& generation) {
         publish();
     }
     slots[index].object = object;
+    slots[index].destroyed = false;
     generation = ++slots[index].generation;
     if (generation == 0) generation = ++slots[index].generation;  // 0 never names a live object
     return index;

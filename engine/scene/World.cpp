@@ -38,6 +38,7 @@ World::World(Content& content, Preferences& prefs, WorldOptions options)
       options_(std::move(options)),
       random_(options_.seed),
       app_(AppPlatformOptions{options_.platform, options_.echoLog, options_.openUrl}, trace_) {
+    callScheduler_ = &calls_;
     // Room made ahead for the objects and timed removals of a busy stage, so that play itself
     // does not grow them.
     objects_.reserve(kObjectsAhead);
@@ -181,7 +182,7 @@ void World::destroy(SceneObject& object, float delaySeconds) {
 
 void World::markDestroyed(SceneObject& object) {
     forSubtree(object, [this](SceneObject& o) {
-        o.destroyed_ = true;
+        flagDestroyed(o);
         setLive(o, false);
     });
     anyMarked_ = true;
@@ -242,7 +243,7 @@ void World::replaceScene(const std::string& name) {
         return;
     }
     for (const auto& o : objects_)
-        if (!isSurvivor(*o)) o->destroyed_ = true;
+        if (!isSurvivor(*o)) flagDestroyed(*o);
     removeMarked();
     calls_.dropCallsOfGone(true);
 

@@ -115,7 +115,6 @@ public:
 
 private:
     // Engine: what the platform's own types hand over.
-    CallScheduler& callScheduler() override { return calls_; }
     ComponentEvents& componentEvents() override { return *this; }
     // ComponentEvents: the components' setters report changes here so they reach the trace.
     void textChanged(const Text& text) override;
@@ -142,6 +141,11 @@ private:
     void removeMarked();
     void replaceScene(const std::string& name);
     void markDestroyed(SceneObject& object);
+    /// Marks one object for destruction, in its handle's table entry too.
+    static void flagDestroyed(SceneObject& object) {
+        object.destroyed_ = true;
+        if (object.slot_ < object_slots::tableSize) object_slots::table[object.slot_].destroyed = true;
+    }
     void traceCreate(const SceneObject& object);
 
     Content& content_;

@@ -10,8 +10,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace hop::test {
 namespace {
@@ -207,6 +209,121 @@ TEST_F(DelayedCallsTest, DescriptionsNameEachOperationAndTheTypesOfItsArguments)
                            {{"name", "Touch"}, {"arguments", {"enum"}}},
                            {{"name", "A"}, {"arguments", Json::array()}}}));
     EXPECT_EQ(game.registry().find("Probe")->toJson()["operations"], Json::array({"Mark", "A", "B", "C", "Again"}));
+}
+
+
+// A behaviour whose one operation notes its call and, as a plan says, schedules more.
+struct Relay : Behaviour {
+    struct Child {
+        int32_t id;
+        float delay;
+    };
+    std::vector<int32_t>* ran = nullptr;
+    std::vector<std::vector<Child>>* plan = nullptr;  // the calls each call schedules as it runs
+    void Fire(int32_t id) {
+        ran->push_back(id);
+        for (const Child& child : (*plan)[static_cast<size_t>(id)]) schedule(&Relay::Fire, child.delay, child.id);
+    }
+    static void describe(Describe<Relay>& d) { d.name("Relay").operation("Fire", &Relay::Fire); }
+};
+
+// The order the rules give, worked out the plain way: every waiting call in one list, and at
+// each run the due ones that were waiting before it began, by due time and then scheduling order.
+class ReferenceQueue {
+public:
+    void schedule(double now, float delay, int32_t id) {
+        const double due = now + (delay > 0 && delay <= std::numeric_limits<float>::max() ? delay : 0.0);
+        waiting_.push_back({due, next_++, id});
+    }
+    template <class OnRun>
+    std::vector<int32_t> run(double now, OnRun onRun) {
+        const uint64_t limit = next_;
+        std::vector<Waiting> due;
+        std::erase_if(waiting_, [&](const Waiting& w) {
+            if (w.due > now || w.sequence >= limit) return false;
+            due.push_back(w);
+            return true;
+        });
+        std::sort(due.begin(), due.end(), [](const Waiting& a, const Waiting& b) {
+            return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
+        });
+        std::vector<int32_t> ran;
+        for (const Waiting& w : due) {
+            ran.push_back(w.id);
+            onRun(w.id);
+        }
+        return ran;
+    }
+    size_t waiting() const { return waiting_.size(); }
+
+private:
+    struct Waiting {
+        double due;
+        uint64_t sequence;
+        int32_t id;
+    };
+    std::vector<Waiting> waiting_;
+    uint64_t next_ = 0;
+};
+
+TEST_F(DelayedCallsTest, ThousandsOfCallsRunAsThePlainReferenceQueueRunsThem) {
+    // Crowded stretches of time (dozens of calls a few milliseconds apart, so the wheel's
+    // stretches overflow their room), calls far ahead, delays of 0 and calls scheduled while
+    // calls run, with steps of time from none to more than the wheel's span.
+    for (const uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(random); };
+        auto delay = [&]() -> float {
+            switch (random() % 8) {
+                case 0: return 0.0f;
+                case 1: return static_cast<float>(uniform(0.0, 0.0005));
+                case 2:
+                case 3: return static_cast<float>(0.5 + uniform(0.0, 0.006));  // a crowd
+                case 4: return static_cast<float>(uniform(8.0, 20.0));         // beyond the wheel
+                case 5: return random() % 16 == 0 ? 100000.0f : static_cast<float>(uniform(7.9, 8.1));
+                default: return static_cast<float>(uniform(0.0, 3.0));
+            }
+        };
+        const int32_t kCalls = 3000;
+        std::vector<std::vector<Relay::Child>> plan(kCalls);
+        std::vector<float> firstDelays;
+        int32_t made = 0;
+        for (; made < 400; ++made) firstDelays.push_back(delay());
+        while (made < kCalls) {
+            const size_t parent = static_cast<size_t>(random()) % static_cast<size_t>(made);
+            plan[parent].push_back({made++, delay()});
+        }
+
+        SceneFixture fresh;
+        fresh.registry().add<Relay>();
+        fresh.scene("S", R"([{"name": "R", "components": [{"type": "Relay"}]}])");
+        World& world = fresh.start("S");
+        DelayedCalls& calls = world.delayedCalls();
+        Relay& relay = fresh.behaviourOn<Relay>("R");
+        std::vector<int32_t> ran;
+        relay.ran = &ran;
+        relay.plan = &plan;
+
+        ReferenceQueue reference;
+        double now = calls.time();
+        for (int32_t id = 0; id < static_cast<int32_t>(firstDelays.size()); ++id) {
+            relay.schedule(&Relay::Fire, firstDelays[static_cast<size_t>(id)], id);
+            reference.schedule(now, firstDelays[static_cast<size_t>(id)], id);
+        }
+        for (int run = 0; run < 20000 && reference.waiting() > 0; ++run) {
+            const uint32_t step = random() % 100;
+            now += step < 5 ? 0.0 : step < 7 ? uniform(8.0, 12.0) : 1.0 / 60;
+            calls.setTime(now);
+            ran.clear();
+            calls.runDue();
+            const std::vector<int32_t> expected = reference.run(now, [&](int32_t id) {
+                for (const Relay::Child& child : plan[static_cast<size_t>(id)]) reference.schedule(now, child.delay, child.id);
+            });
+            ASSERT_EQ(ran, expected) << "run " << run << " at " << now;
+            ASSERT_EQ(calls.pending(), reference.waiting());
+        }
+    }
 }
 
 }  // namespace
