@@ -24,10 +24,13 @@ DelayedCalls::DelayedCalls(TraceEvents& trace)
     // The block is left unwritten: a slot's calls are written as they are added, and the memory
     // is not touched before then (so making a world does not clear half a megabyte).
     : trace_(trace),
-      block_(std::make_unique_for_overwrite<Call[]>(kSlots * kRoomPerSlot)),
+      block_(static_cast<Call*>(::operator new[](kSlots * kRoomPerSlot * sizeof(Call), std::align_val_t{64}))),
       counts_(std::make_unique<uint32_t[]>(kSlots)),
       grown_(kSlots) {
     later_.reserve(kRoomPerSlot * 64);
+    spare_.reserve(2 * kSparesAhead);
+    for (size_t i = 0; i < kSparesAhead; ++i)
+        spare_.push_back({std::make_unique_for_overwrite<Call[]>(2 * kRoomPerSlot), 2 * kRoomPerSlot});
 }
 
 // The slot length is a power of two, so the product is exact: a later due time never lands
@@ -73,7 +76,9 @@ DelayedCalls::Call& DelayedCalls::addGrown(size_t slot) {
         // A spare from a slot that has shrunk back into its room, or new storage when none is
         // spare or the slot needs more than the last one given back.
         Grown more;
-        if (!spare_.empty() && spare_.back().capacity > count) {
+        const auto fits = std::find_if(spare_.rbegin(), spare_.rend(), [&](const Grown& g) { return g.capacity > count; });
+        if (fits != spare_.rend()) {
+            std::swap(*fits, spare_.back());
             more = std::move(spare_.back());
             spare_.pop_back();
         } else {

@@ -3,9 +3,10 @@
 // each holding the calls that fall due in it; the few calls further out wait in a heap until
 // the wheel comes round to them. Scheduling a call and running it cost the same however many
 // are waiting. Every slot starts with room for a few calls, side by side in one block made
-// with the wheel (so neighbouring slots are neighbours in memory too); a slot that needs more
-// grows on its own and keeps that room when it empties, so scheduling allocates only when a
-// slot holds more calls at once than it ever has.
+// with the wheel (so neighbouring slots are neighbours in memory too). A slot that needs more
+// moves into storage of its own, taken from spares made with the wheel, and gives it back once
+// its calls fit its room again; scheduling allocates only when more slots overflow at once,
+// or by more, than the spares have room for.
 //
 // Order: by due time, then by scheduling order. A slot's calls are kept in exactly that order
 // (a new call usually goes at the end, or a place or two before it), and the slots cover
@@ -20,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace hop {
@@ -64,7 +66,7 @@ public:
 
 private:
     /// One waiting call: a fixed-size record, its arguments inline, one cache line.
-    struct alignas(64) Call {
+    struct Call {
         double due;
         uint64_t sequence;
         ObjectRef owner;
@@ -76,6 +78,13 @@ private:
         bool operator>(const Call& o) const { return o < *this; }
     };
     static_assert(sizeof(Call) == 64, "a call record is one cache line");
+    /// The wheel's block, on cache-line boundaries so that each record is on a line of its own.
+    struct FreeLines {
+        void operator()(Call* calls) const { ::operator delete[](calls, std::align_val_t{64}); }
+    };
+    /// Storage a slot that outgrew its room may take: enough for the slots of a busy stretch
+    /// overflowing at once, so that play does not allocate.
+    static constexpr size_t kSparesAhead = 64;
 
     /// How many calls wait in a slot, with kGrown set once the slot has storage of its own. The
     /// counts sit side by side apart from everything else, so scheduling into a slot that has
@@ -117,7 +126,7 @@ private:
     [[gnu::always_inline]] inline void runSlot(uint64_t limit);
 
     TraceEvents& trace_;
-    std::unique_ptr<Call[]> block_;  // every slot's first room
+    std::unique_ptr<Call[], FreeLines> block_;  // every slot's first room
     std::unique_ptr<uint32_t[]> counts_;  // every slot's count (see kGrown)
     std::vector<Grown> grown_;
     std::vector<Grown> spare_;  // storage given back by slots that shrank
