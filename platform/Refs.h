@@ -47,8 +47,8 @@ struct SoundRef {
 
 namespace object_slots {
 /// One entry of the table behind ObjectRef: the object in it, how often it was reused, and
-/// whether the object is marked for destruction (so that the engine's delayed calls can tell
-/// from the entry alone whether a call still runs).
+/// whether the object is marked for destruction or gone (so that the engine's delayed calls
+/// can tell from the entry alone whether a call still runs).
 struct Slot {
     SceneObject* object = nullptr;
     uint32_t generation = 0;

@@ -1,11 +1,11 @@
 #include "engine/scene/DelayedCalls.h"
 
-#include "engine/scene/BehaviourPhases.h"
 #include "platform/Behaviour.h"
 #include "platform/Describe.h"
 #include "platform/SceneObject.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <limits>
 
@@ -17,13 +17,20 @@ constexpr size_t kSlotMask = DelayedCalls::kSlots - 1;
 constexpr int64_t kWheel = static_cast<int64_t>(DelayedCalls::kSlots);
 // Beyond this many slot lengths a call waits in the heap for good (10^8 years away).
 constexpr double kFurthestTick = 0x1p60;
+// What an operation without parameters is given.
+const CallArguments kNoArguments{};
 
+uint64_t newSchedulerId() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 }  // namespace
 
 DelayedCalls::DelayedCalls(TraceEvents& trace)
     // The block is left unwritten: a slot's calls are written as they are added, and the memory
-    // is not touched before then (so making a world does not clear half a megabyte).
+    // is not touched before then (so making a world does not clear a quarter of a megabyte).
     : trace_(trace),
+      id_(newSchedulerId()),
       block_(static_cast<Call*>(::operator new[](kSlots * kRoomPerSlot * sizeof(Call), std::align_val_t{64}))),
       counts_(std::make_unique<uint32_t[]>(kSlots)),
       grown_(kSlots) {
@@ -31,6 +38,8 @@ DelayedCalls::DelayedCalls(TraceEvents& trace)
     spare_.reserve(2 * kSparesAhead);
     for (size_t i = 0; i < kSparesAhead; ++i)
         spare_.push_back({std::make_unique_for_overwrite<Call[]>(2 * kRoomPerSlot), 2 * kRoomPerSlot});
+    arguments_.reserve(kArgumentsAhead);
+    freeArguments_.reserve(kArgumentsAhead);
 }
 
 // The slot length is a power of two, so the product is exact: a later due time never lands
@@ -49,24 +58,72 @@ void DelayedCalls::scheduleCall(Behaviour& behaviour, const OperationInfo& opera
     // The behaviour keeps its object's handle, so scheduling need not read the object.
     if (behaviour.ownRef_.generation() == 0) behaviour.ownRef_ = behaviour.object().ref();
     const int64_t tick = tickOf(due);
-    if (tick - cursor_ >= kWheel) {
-        wait(due, behaviour, operation, arguments);
+    const size_t slot = static_cast<size_t>(tick) & kSlotMask;
+    // The common call: an operation without arguments that this scheduler has numbered, due
+    // within the wheel's reach, into a slot with room. Everything else goes the longer way.
+    if (operation.scheduledBy != id_ || operation.takesArguments() || tick - cursor_ >= kWheel ||
+        counts_[slot] >= kRoomPerSlot) [[unlikely]] {
+        scheduleOtherwise(behaviour, operation, due, tick, arguments);
         return;
     }
-    // The new call is the last scheduled, so it goes behind every call of its slot due no later
-    // than it. Its fields are written where it lands (a record made aside and copied in would be
-    // read back before its writes are done).
+    const uint32_t count = counts_[slot]++;
+    place(block_.get() + slot * kRoomPerSlot, count, due, behaviour, operation.scheduledAs);
+}
+
+void DelayedCalls::scheduleOtherwise(Behaviour& behaviour, const OperationInfo& operation, double due, int64_t tick,
+                                     const CallArguments& arguments) {
+    const uint32_t named = what(operation, arguments);
+    if (tick - cursor_ >= kWheel) {
+        wait(due, Call{due, &behaviour, behaviour.ownRef_, named, runs_});
+        return;
+    }
     const size_t slot = static_cast<size_t>(tick) & kSlotMask;
-    Call* at = &add(slot);
-    const Call* const first = at + 1 - countOf(counts_[slot]);
-    for (; at > first && due < at[-1].due; --at) *at = at[-1];
+    Call* const last = &add(slot);
+    const uint32_t count = countOf(counts_[slot]) - 1;
+    place(last - count, count, due, behaviour, named);
+}
+
+// The new call is the last scheduled, so it goes behind every call of its slot due no later
+// than it. Its fields are written where it lands (a record made aside and copied in would be
+// read back before its writes are done).
+void DelayedCalls::place(Call* calls, uint32_t count, double due, Behaviour& behaviour, uint32_t named) {
+    Call* at = calls + count;
+    for (; at > calls && due < at[-1].due; --at) *at = at[-1];
     at->due = due;
-    at->sequence = nextSequence_++;
-    at->owner = behaviour.ownRef_;
     at->behaviour = &behaviour;
-    at->operation = &operation;
-    at->arguments = arguments;
+    at->owner = behaviour.ownRef_;
+    at->what = named;
+    at->run = runs_;
     ++inWheel_;
+}
+
+uint32_t DelayedCalls::numberOf(const OperationInfo& operation) {
+    // Each operation keeps the number the scheduler gave it, the first time it is scheduled.
+    operation.scheduledBy = id_;
+    operation.scheduledAs = static_cast<uint32_t>(operations_.size());
+    operations_.push_back(&operation);
+    return operation.scheduledAs;
+}
+
+uint32_t DelayedCalls::keepArguments(uint32_t operation, const CallArguments& arguments) {
+    uint32_t at;
+    if (!freeArguments_.empty()) {
+        at = freeArguments_.back();
+        freeArguments_.pop_back();
+        arguments_[at] = {operation, arguments};
+    } else {
+        at = static_cast<uint32_t>(arguments_.size());
+        arguments_.push_back({operation, arguments});
+    }
+    return kWithArguments | at;
+}
+
+void DelayedCalls::invokeWithArguments(const Call& call) {
+    // The record is given back before the operation runs, which may schedule calls of its own.
+    const uint32_t at = call.what & ~kWithArguments;
+    const Arguments arguments = arguments_[at];
+    freeArguments_.push_back(at);
+    operations_[arguments.operation]->call(*call.behaviour, arguments.values);
 }
 
 DelayedCalls::Call& DelayedCalls::addGrown(size_t slot) {
@@ -103,26 +160,21 @@ void DelayedCalls::shrink(size_t slot) {
     grown = Grown{};
 }
 
-void DelayedCalls::wait(double due, Behaviour& behaviour, const OperationInfo& operation,
-                        const CallArguments& arguments) {
-    later_.push_back(Call{due, nextSequence_++, behaviour.ownRef_, &behaviour, &operation, arguments});
+void DelayedCalls::wait(double due, const Call& call) {
+    later_.push_back(Later{due, nextSequence_++, call});
     std::push_heap(later_.begin(), later_.end(), std::greater<>{});
 }
 
 void DelayedCalls::traceCall(const SceneObject& owner, const Call& call) {
-    trace_.emit("call", {{"id", owner.id()}, {"behaviour", call.behaviour->description().name}, {"op", call.operation->name}});
+    trace_.emit("call", {{"id", owner.id()}, {"behaviour", call.behaviour->description().name}, {"op", operationOf(call).name}});
 }
 
 void DelayedCalls::takeFromHeap() {
     while (!later_.empty() && tickOf(later_.front().due) - cursor_ < kWheel) {
         std::pop_heap(later_.begin(), later_.end(), std::greater<>{});
-        // Calls scheduled since this one may already wait in its slot: it goes in its place.
-        const Call& call = later_.back();
-        const size_t slot = static_cast<size_t>(tickOf(call.due)) & kSlotMask;
-        Call* at = &add(slot);
-        const Call* const first = at + 1 - countOf(counts_[slot]);
-        for (; at > first && call < at[-1]; --at) *at = at[-1];
-        *at = call;
+        // No call has been scheduled straight into its slot yet (the wheel has only now come
+        // within reach of it), and the heap gives its calls in order: it goes at the end.
+        add(static_cast<size_t>(tickOf(later_.back().due)) & kSlotMask) = later_.back().call;
         later_.pop_back();
         ++inWheel_;
     }
@@ -130,11 +182,13 @@ void DelayedCalls::takeFromHeap() {
 
 void DelayedCalls::dropCallsOfGone(bool all) {
     if (!all && later_.size() < std::max<size_t>(64, 2 * laterAfterDropping_)) return;
-    auto gone = [](const Call& call) {
+    auto gone = [this](const Call& call) {
         const SceneObject* owner = call.owner.get();
-        return !owner || owner->isDestroyed();
+        if (owner && !owner->isDestroyed()) return false;
+        forget(call);
+        return true;
     };
-    std::erase_if(later_, gone);
+    std::erase_if(later_, [&](const Later& later) { return gone(later.call); });
     std::make_heap(later_.begin(), later_.end(), std::greater<>{});
     laterAfterDropping_ = later_.size();
     if (!all || inWheel_ == 0) return;
@@ -150,27 +204,27 @@ void DelayedCalls::dropCallsOfGone(bool all) {
 }
 
 void DelayedCalls::runDue() {
-    // Calls scheduled from here on have later sequence numbers and wait for the next time.
-    const uint64_t limit = nextSequence_;
+    // Calls scheduled from here on are marked with this run, and wait for the next.
+    ++runs_;
     const int64_t nowTick = tickOf(now_);
     for (;;) {
         if (!later_.empty()) takeFromHeap();
-        if (countOf(counts_[static_cast<size_t>(cursor_) & kSlotMask]) != 0) runSlot(limit);
+        if (countOf(counts_[static_cast<size_t>(cursor_) & kSlotMask]) != 0) runSlot();
         if (cursor_ >= nowTick) break;  // the slot of now keeps what is not due yet
         // Every call of a passed slot was due, so the slot is empty and the wheel turns on. With
         // nothing left in it, it turns straight to now: heap calls due by then all come into the
-        // slot of now (never into a passed one) and are sorted there.
+        // slot of now (never into a passed one).
         ++cursor_;
         if (inWheel_ == 0) cursor_ = nowTick;
     }
 }
 
-void DelayedCalls::runSlot(uint64_t limit) {
+void DelayedCalls::runSlot() {
     const size_t slot = static_cast<size_t>(cursor_) & kSlotMask;
     const size_t count = countOf(counts_[slot]);
     // The slot is in order, and a call scheduled while these run lands behind every one of them
-    // due no later than it: running them up to the first that is not due, or that was scheduled
-    // meanwhile, is the whole order.
+    // that is due: running them up to the first that is not due, or that was scheduled during
+    // this run, is the whole order.
     size_t ran = 0;
     for (const Call* calls = callsOf(slot); ran < count; ++ran) {
         // Ask for the next call's handle entry and behaviour while this one runs: each is
@@ -182,20 +236,23 @@ void DelayedCalls::runSlot(uint64_t limit) {
                                sizeof(object_slots::Slot) * next.owner.slot());
         }
         const Call& call = calls[ran];
-        if (call.due > now_ || call.sequence >= limit) break;
+        if (call.due > now_ || call.run == runs_) break;
         // The handle's table entry tells whether the object is gone or marked for destruction,
-        // without a look at the object or the behaviour.
-        const uint32_t at = call.owner.slot();
-        if (at < object_slots::tableSize) {
-            const object_slots::Slot& entry = object_slots::table[at];
-            if (entry.generation == call.owner.generation() && entry.object && !entry.destroyed) {
-                if (trace_.on()) traceCall(*entry.object, call);
-                // The record is read before the operation runs, and not after: the operation
-                // may schedule more into this slot, which moves its calls when it grows.
-                call.operation->call(*call.behaviour, call.arguments);
-                calls = callsOf(slot);
-            }
+        // without a look at the object or the behaviour. (Every call's object had an entry, so
+        // the table reaches its slot.)
+        const object_slots::Slot& entry = object_slots::table[call.owner.slot()];
+        if (entry.generation != call.owner.generation() || entry.destroyed) {
+            forget(call);
+            continue;
         }
+        if (trace_.on()) traceCall(*entry.object, call);
+        // The record is read before the operation runs, and not after: the operation may
+        // schedule more into this slot, which moves its calls when it grows.
+        if (!(call.what & kWithArguments)) [[likely]]
+            operations_[call.what]->call(*call.behaviour, kNoArguments);
+        else
+            invokeWithArguments(call);
+        calls = callsOf(slot);
     }
     inWheel_ -= ran;
     // The rest (not due yet, or scheduled while these ran) move to the front.

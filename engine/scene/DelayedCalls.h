@@ -8,10 +8,12 @@
 // its calls fit its room again; scheduling allocates only when more slots overflow at once,
 // or by more, than the spares have room for.
 //
-// Order: by due time, then by scheduling order. A slot's calls are kept in exactly that order
-// (a new call usually goes at the end, or a place or two before it), and the slots cover
-// consecutive stretches of time, so two calls with different due times always run in the
-// order of those times.
+// Order: by due time, then by scheduling order. A slot's calls are kept in exactly that order:
+// a new call is the last scheduled, so it goes behind every call of its slot due no later than
+// it (usually at the end, or a place or two before it); and the heap's calls for a slot come
+// into it, in their own order, as the wheel comes within reach of that slot, which is before
+// any call can be scheduled straight into it. The slots cover consecutive stretches of time,
+// so two calls with different due times always run in the order of those times.
 
 #include "engine/headless/Trace.h"
 #include "platform/Engine.h"
@@ -65,26 +67,38 @@ public:
     void dropCallsOfGone(bool all);
 
 private:
-    /// One waiting call: a fixed-size record, its arguments inline, one cache line.
+    /// One waiting call in the wheel: 32 bytes, two to a cache line. The operation is named by
+    /// its number here, and the arguments of an operation that takes any wait in a record of
+    /// their own, so the common call (one without) is all in its record.
     struct Call {
         double due;
-        uint64_t sequence;
-        ObjectRef owner;
         Behaviour* behaviour;
-        const OperationInfo* operation;
-        CallArguments arguments;
-        /// By due time, then by scheduling order.
-        bool operator<(const Call& o) const { return due != o.due ? due < o.due : sequence < o.sequence; }
-        bool operator>(const Call& o) const { return o < *this; }
+        ObjectRef owner;
+        uint32_t what;  // the operation's number, or kWithArguments and its arguments' record
+        uint32_t run;   // the run of the due calls it was scheduled before or during (runs_)
     };
-    static_assert(sizeof(Call) == 64, "a call record is one cache line");
-    /// The wheel's block, on cache-line boundaries so that each record is on a line of its own.
+    static_assert(sizeof(Call) == 32, "two call records to a cache line");
+    static constexpr uint32_t kWithArguments = 1u << 31;
+    /// The arguments of one waiting call, and its operation.
+    struct Arguments {
+        uint32_t operation;
+        CallArguments values;
+    };
+    /// A call beyond the wheel, with its full scheduling order: by due time, then by that.
+    struct Later {
+        double due;
+        uint64_t sequence;
+        Call call;
+        bool operator>(const Later& o) const { return due != o.due ? due > o.due : sequence > o.sequence; }
+    };
+    /// The wheel's block, on cache-line boundaries so that records never straddle two lines.
     struct FreeLines {
         void operator()(Call* calls) const { ::operator delete[](calls, std::align_val_t{64}); }
     };
     /// Storage a slot that outgrew its room may take: enough for the slots of a busy stretch
-    /// overflowing at once, so that play does not allocate.
+    /// overflowing at once, so that play does not allocate. The same goes for arguments.
     static constexpr size_t kSparesAhead = 64;
+    static constexpr size_t kArgumentsAhead = 256;
 
     /// How many calls wait in a slot, with kGrown set once the slot has storage of its own. The
     /// counts sit side by side apart from everything else, so scheduling into a slot that has
@@ -112,30 +126,56 @@ private:
     Call* callsOf(size_t slot) const {
         return counts_[slot] & kGrown ? grown_[slot].calls.get() : block_.get() + slot * kRoomPerSlot;
     }
-    // Out of the way of the common case: growing a slot, the heap, the trace.
+    /// What a call's record says of its operation: its number here, and where its arguments wait.
+    uint32_t what(const OperationInfo& operation, const CallArguments& arguments) {
+        const uint32_t number = operation.scheduledBy == id_ ? operation.scheduledAs : numberOf(operation);
+        return operation.takesArguments() ? keepArguments(number, arguments) : number;
+    }
+    const OperationInfo& operationOf(const Call& call) const {
+        return *operations_[call.what & kWithArguments ? arguments_[call.what & ~kWithArguments].operation : call.what];
+    }
+    /// Gives back a dropped call's arguments.
+    void forget(const Call& call) {
+        if (call.what & kWithArguments) freeArguments_.push_back(call.what & ~kWithArguments);
+    }
+    // Out of the way of the common case: numbering an operation, keeping arguments, growing a
+    // slot, the heap, the trace.
+    [[gnu::noinline]] void scheduleOtherwise(Behaviour& behaviour, const OperationInfo& operation, double due,
+                                             int64_t tick, const CallArguments& arguments);
+    /// Puts a new call among the `count` calls of a slot, which has room for one more.
+    [[gnu::always_inline]] inline void place(Call* calls, uint32_t count, double due, Behaviour& behaviour,
+                                             uint32_t named);
+    [[gnu::noinline]] uint32_t numberOf(const OperationInfo& operation);
+    [[gnu::noinline]] uint32_t keepArguments(uint32_t operation, const CallArguments& arguments);
+    /// Runs a call of an operation that takes arguments, giving their record back first.
+    [[gnu::noinline]] void invokeWithArguments(const Call& call);
     [[gnu::noinline]] Call& addGrown(size_t slot);
     /// Moves the calls of a grown slot that fit its room back into it, and keeps its storage
     /// for the next slot that outgrows its room.
     [[gnu::noinline]] void shrink(size_t slot);
-    [[gnu::noinline]] void wait(double due, Behaviour& behaviour, const OperationInfo& operation,
-                                const CallArguments& arguments);
+    [[gnu::noinline]] void wait(double due, const Call& call);
     [[gnu::noinline]] void traceCall(const SceneObject& owner, const Call& call);
     /// Moves the heap's calls whose slots the wheel now reaches into the wheel.
     void takeFromHeap();
     /// Runs the due calls of the slot at the cursor and keeps those not due yet.
-    [[gnu::always_inline]] inline void runSlot(uint64_t limit);
+    [[gnu::always_inline]] inline void runSlot();
 
     TraceEvents& trace_;
+    const uint64_t id_;  // this scheduler's own, for the operation numbers it keeps in each operation
     std::unique_ptr<Call[], FreeLines> block_;  // every slot's first room
-    std::unique_ptr<uint32_t[]> counts_;  // every slot's count (see kGrown)
+    std::unique_ptr<uint32_t[]> counts_;        // every slot's count (see kGrown)
     std::vector<Grown> grown_;
     std::vector<Grown> spare_;  // storage given back by slots that shrank
-    std::vector<Call> later_;  // calls beyond the wheel: a heap, earliest on top
-    int64_t cursor_ = 0;       // the tick of the slot that runs next
+    std::vector<Later> later_;  // calls beyond the wheel: a heap, earliest on top
+    std::vector<const OperationInfo*> operations_;  // by number
+    std::vector<Arguments> arguments_;
+    std::vector<uint32_t> freeArguments_;
+    int64_t cursor_ = 0;  // the tick of the slot that runs next
     size_t inWheel_ = 0;
     size_t laterAfterDropping_ = 0;  // how many waited in the heap after the gone ones last went
     double now_ = 0;
-    uint64_t nextSequence_ = 1;
+    uint64_t nextSequence_ = 1;  // for the heap's order
+    uint32_t runs_ = 0;          // how often the due calls have run (it may wrap)
 };
 
 }  // namespace hop

@@ -56,6 +56,7 @@ uint32_t acquire(SceneObject* object, uint32_t& generation) {
 void release(uint32_t slot) {
     if (slot == 0 || slot >= slots.size()) return;
     slots[slot].object = nullptr;
+    slots[slot].destroyed = true;
     freeSlots.push_back(slot);
 }
 
