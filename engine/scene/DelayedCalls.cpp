@@ -255,13 +255,22 @@ void DelayedCalls::runSlot() {
         calls = callsOf(slot);
     }
     inWheel_ -= ran;
+    // Most often every call ran and none came into the slot meanwhile.
+    if (counts_[slot] == ran) [[likely]] {
+        counts_[slot] = 0;
+        return;
+    }
+    keepRest(slot, static_cast<uint32_t>(ran));
+}
+
+void DelayedCalls::keepRest(size_t slot, uint32_t ran) {
     // The rest (not due yet, or scheduled while these ran) move to the front.
-    const uint32_t left = countOf(counts_[slot]) - static_cast<uint32_t>(ran);
+    const uint32_t left = countOf(counts_[slot]) - ran;
     if (ran != 0 && left != 0) {
         Call* const calls = callsOf(slot);
         std::copy(calls + ran, calls + ran + left, calls);
     }
-    counts_[slot] -= static_cast<uint32_t>(ran);
+    counts_[slot] -= ran;
     if (counts_[slot] & kGrown && left <= kRoomPerSlot) shrink(slot);
 }
 

@@ -153,6 +153,9 @@ private:
     /// Moves the calls of a grown slot that fit its room back into it, and keeps its storage
     /// for the next slot that outgrows its room.
     [[gnu::noinline]] void shrink(size_t slot);
+    /// After a slot's run: moves the calls that did not run, and any scheduled into it
+    /// meanwhile, to its front.
+    [[gnu::noinline]] void keepRest(size_t slot, uint32_t ran);
     [[gnu::noinline]] void wait(double due, const Call& call);
     [[gnu::noinline]] void traceCall(const SceneObject& owner, const Call& call);
     /// Moves the heap's calls whose slots the wheel now reaches into the wheel.
