@@ -1,8 +1,8 @@
 #pragma once
 // A behaviour's named operation as its description holds it, and the arguments of one call.
 //
-// A delayed call keeps its arguments inline in its record, so scheduling one never allocates:
-// together they take at most kCallArgumentBytes, and each is a small plain value (a number,
+// A delayed call keeps its arguments in a fixed-size record, so scheduling one does not
+// allocate: together they take at most kCallArgumentBytes, and each is a small plain value (a number,
 // a flag, an enum, an ObjectRef, a vector or colour) or text. Text is kept as a view until
 // the call runs, so it must be text that outlives the call: a literal or a constant. A
 // std::string argument does not compile (it would be a temporary, or could change before the
@@ -25,7 +25,7 @@ namespace hop {
 class Behaviour;
 
 /// The most bytes the arguments of one call may take: a number and a text, say. With the
-/// rest of a delayed call's record, that is one cache line.
+/// number of its operation, that is half a cache line.
 inline constexpr std::size_t kCallArgumentBytes = 24;
 
 /// The arguments of one call, laid out side by side (see call_arguments::Layout).
