@@ -38,6 +38,7 @@ DelayedCalls::DelayedCalls(TraceEvents& trace)
     spare_.reserve(2 * kSparesAhead);
     for (size_t i = 0; i < kSparesAhead; ++i)
         spare_.push_back({std::make_unique_for_overwrite<Call[]>(2 * kRoomPerSlot), 2 * kRoomPerSlot});
+    operations_.reserve(kOperationsAhead);
     arguments_.reserve(kArgumentsAhead);
     freeArguments_.reserve(kArgumentsAhead);
 }

@@ -99,6 +99,9 @@ private:
     /// overflowing at once, so that play does not allocate. The same goes for arguments.
     static constexpr size_t kSparesAhead = 64;
     static constexpr size_t kArgumentsAhead = 256;
+    /// Room for the numbers of every operation a game schedules (the operation first scheduled
+    /// a minute into a stage takes its number without allocating).
+    static constexpr size_t kOperationsAhead = 512;
 
     /// How many calls wait in a slot, with kGrown set once the slot has storage of its own. The
     /// counts sit side by side apart from everything else, so scheduling into a slot that has
