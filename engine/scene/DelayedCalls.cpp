@@ -100,9 +100,11 @@ void DelayedCalls::place(Call* calls, uint32_t count, double due, Behaviour& beh
 
 uint32_t DelayedCalls::numberOf(const OperationInfo& operation) {
     // Each operation keeps the number the scheduler gave it, the first time it is scheduled.
+    // (One scheduled by another world since keeps that world's: it is looked up again here.)
+    const size_t at = static_cast<size_t>(std::find(operations_.begin(), operations_.end(), &operation) - operations_.begin());
+    if (at == operations_.size()) operations_.push_back(&operation);
     operation.scheduledBy = id_;
-    operation.scheduledAs = static_cast<uint32_t>(operations_.size());
-    operations_.push_back(&operation);
+    operation.scheduledAs = static_cast<uint32_t>(at);
     return operation.scheduledAs;
 }
 

@@ -326,5 +326,32 @@ TEST_F(DelayedCallsTest, ThousandsOfCallsRunAsThePlainReferenceQueueRunsThem) {
     }
 }
 
+TEST_F(DelayedCallsTest, TwoWorldsOnOneRegistryEachRunTheirOwnCallsOfTheSameOperations) {
+    SceneFixture fresh;
+    fresh.registry().add<Relay>();
+    fresh.scene("S", R"([{"name": "R", "components": [{"type": "Relay"}]}])");
+    World& first = fresh.start("S");
+    Session& session = fresh.session();
+    WorldOptions options;
+    options.echoLog = false;
+    World second(session.content, *session.prefs, options);
+    second.start("S");
+    std::vector<int32_t> ranFirst, ranSecond;
+    std::vector<std::vector<Relay::Child>> plan(8);
+    Relay& a = *first.findByName("R")->get<Relay>();
+    Relay& b = *second.findByName("R")->get<Relay>();
+    a.ran = &ranFirst;
+    b.ran = &ranSecond;
+    a.plan = b.plan = &plan;
+    // The same operation, scheduled by turns in the two worlds.
+    for (int32_t id = 0; id < 8; ++id) (id % 2 ? b : a).schedule(&Relay::Fire, 0.1f * static_cast<float>(8 - id), id);
+    for (World* world : {&first, &second}) {
+        world->delayedCalls().setTime(world->delayedCalls().time() + 1);
+        world->delayedCalls().runDue();
+    }
+    EXPECT_THAT(ranFirst, ElementsAre(6, 4, 2, 0));
+    EXPECT_THAT(ranSecond, ElementsAre(7, 5, 3, 1));
+}
+
 }  // namespace
 }  // namespace hop::test
