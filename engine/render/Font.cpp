@@ -2,9 +2,13 @@
 
 #include "engine/content/AssetText.h"
 
+#include <algorithm>
+
 namespace hop {
 
 namespace {
+
+constexpr size_t kGlyphWidthLimit = 16;
 
 bool wholeNumber(std::string_view text, int low, int high, int& out) {
     const auto v = parseDecimal(text);
@@ -19,6 +23,37 @@ std::string_view firstWord(std::string_view line) {
     size_t end = 0;
     while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
     return line.substr(0, end);
+}
+
+// Runs of ink along each row, each one grown downwards while the row below has the same run.
+std::vector<InkRect> strokesOf(const Glyph& g) {
+    std::vector<InkRect> strokes;
+    strokes.reserve(static_cast<size_t>(g.rows * ((g.width + 1) / 2)));  // the most runs a glyph can have
+    // The stroke that ends on the row above and starts at each column, if any (-1).
+    int above[kGlyphWidthLimit], here[kGlyphWidthLimit];
+    std::fill(std::begin(above), std::end(above), -1);
+    for (int y = 0; y < g.rows; ++y) {
+        std::fill(std::begin(here), std::end(here), -1);
+        const uint8_t* row = g.ink.data() + static_cast<size_t>(y) * static_cast<size_t>(g.width);
+        for (int x = 0; x < g.width;) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < g.width && row[x]) ++x;
+            int& joined = above[start];
+            if (joined >= 0 && strokes[static_cast<size_t>(joined)].width == x - start) {
+                ++strokes[static_cast<size_t>(joined)].height;
+                here[start] = joined;
+            } else {
+                here[start] = static_cast<int>(strokes.size());
+                strokes.push_back({start, y, x - start, 1});
+            }
+        }
+        std::copy(std::begin(here), std::end(here), std::begin(above));
+    }
+    return strokes;
 }
 
 }  // namespace
@@ -42,6 +77,7 @@ PixelFont PixelFont::parse(std::string_view text, const std::string& fileName) {
                                  std::to_string(pending.rows));
         g.width = static_cast<int>(pending.width);
         g.rows = pending.rows;
+        g.strokes = strokesOf(g);
         g.present = true;
         pending = {};
     };
@@ -85,7 +121,7 @@ PixelFont PixelFont::parse(std::string_view text, const std::string& fileName) {
             if (pending.rows > 0 && line.size() != pending.width)
                 throw fail("this row is " + std::to_string(line.size()) + " wide, the glyph's first row " +
                            std::to_string(pending.width));
-            if (line.size() > 16) throw fail("glyphs are at most 16 pixels wide");
+            if (line.size() > kGlyphWidthLimit) throw fail("glyphs are at most 16 pixels wide");
             pending.width = line.size();
             ++pending.rows;
             continue;

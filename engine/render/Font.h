@@ -12,10 +12,20 @@
 
 namespace hop {
 
+/// A rectangle of a glyph's ink, in font pixels from the glyph's top left.
+struct InkRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const InkRect&, const InkRect&) = default;
+};
+
 struct Glyph {
     int width = 0;
     int rows = 0;             // the font's height, or its height plus its descent
     std::vector<uint8_t> ink;  // width × rows, 1 where the glyph has a pixel
+    /// The same ink as a few rectangles that do not overlap: each row's runs of ink, a run
+    /// joined to the one just above it when both span the same columns. A label is drawn as
+    /// these, filled, which is far cheaper than stretching a picture of the glyph.
+    std::vector<InkRect> strokes;
     bool present = false;
 };
 

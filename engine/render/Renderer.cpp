@@ -112,10 +112,14 @@ void Renderer::loadFont() {
         log_.write(e.what());
         return;
     }
-    if (!font_) {
-        log_.write("No font/pixel.txt in the content: texts are not drawn");
-        return;
-    }
+    if (!font_) log_.write("No font/pixel.txt in the content: texts are not drawn");
+}
+
+// Upright texts are filled in from the glyphs' strokes; a turned one needs the glyphs as a
+// picture to turn, so the strip is made the first time one shows.
+SDL_Texture* Renderer::fontAtlas() {
+    if (atlasTried_) return fontAtlas_;
+    atlasTried_ = true;
     // One strip of white glyphs; colour comes from the texture's modulation.
     const int rows = font_->height() + font_->descent();
     int width = 0;
@@ -134,12 +138,12 @@ void Renderer::loadFont() {
     fontAtlas_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, rows);
     if (!fontAtlas_) {
         log_.write(std::string("Cannot make the font texture: ") + SDL_GetError());
-        font_.reset();
-        return;
+        return nullptr;
     }
     SDL_UpdateTexture(fontAtlas_, nullptr, pixels.data(), width * 4);
     SDL_SetTextureBlendMode(fontAtlas_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(fontAtlas_, SDL_ScaleModeNearest);
+    return fontAtlas_;
 }
 
 void Renderer::fillRect(float left, float top, float width, float height, const Color& colour) {
@@ -344,31 +348,44 @@ void Renderer::drawLabel(std::string_view label, TextAlign align, const Color& c
     const std::vector<std::string_view> lines = textLines(label);
     const float blockHeight = static_cast<float>((static_cast<int>(lines.size()) - 1) * font_->lineStep() + font_->height());
     const bool turned = isTurned(degrees);
+    SDL_Texture* atlas = turned ? fontAtlas() : nullptr;
+    if (turned && !atlas) return;
     const float cosA = std::cos(degrees * kDegreesToRadians), sinA = std::sin(degrees * kDegreesToRadians);
-    modulate(fontAtlas_, colour);
+    if (atlas) modulate(atlas, colour);
+    inkRects_.clear();
     for (size_t i = 0; i < lines.size(); ++i) {
         const float width = static_cast<float>(font_->lineWidth(lines[i]));
         float x = align == TextAlign::Left ? 0 : align == TextAlign::Center ? -width / 2 : -width;
         const float y = -blockHeight / 2 + static_cast<float>(i) * static_cast<float>(font_->lineStep());
         for (char c : lines[i]) {
             const Glyph& g = font_->glyph(c);
-            const int index = (c < PixelFont::kFirst || c > PixelFont::kLast ? '?' : c) - PixelFont::kFirst;
             if (c != ' ') {
-                const SDL_Rect src{glyphX_[static_cast<size_t>(index)], 0, g.width, g.rows};
-                const float gw = static_cast<float>(g.width) * pixel.x, gh = static_cast<float>(g.rows) * pixel.y;
                 if (!turned) {
-                    const SDL_Rect dst = snapped(anchor.x + x * pixel.x, anchor.y + y * pixel.y, gw, gh);
-                    SDL_RenderCopy(sdl_, fontAtlas_, &src, &dst);
+                    // Each stroke's edges are rounded on their own, as the font pixels fall.
+                    for (const InkRect& r : g.strokes) {
+                        const float left = anchor.x + (x + static_cast<float>(r.x)) * pixel.x;
+                        const float top = anchor.y + (y + static_cast<float>(r.y)) * pixel.y;
+                        inkRects_.push_back(snapped(left, top, static_cast<float>(r.width) * pixel.x,
+                                                    static_cast<float>(r.height) * pixel.y));
+                    }
                 } else {
+                    const int index = (c < PixelFont::kFirst || c > PixelFont::kLast ? '?' : c) - PixelFont::kFirst;
+                    const SDL_Rect src{glyphX_[static_cast<size_t>(index)], 0, g.width, g.rows};
+                    const float gw = static_cast<float>(g.width) * pixel.x, gh = static_cast<float>(g.rows) * pixel.y;
                     const float cx = x * pixel.x + gw / 2, cy = y * pixel.y + gh / 2;
                     const float rx = cx * cosA - cy * sinA, ry = cx * sinA + cy * cosA;
                     const SDL_FRect dst{anchor.x + rx - gw / 2, anchor.y + ry - gh / 2, gw, gh};
-                    SDL_RenderCopyExF(sdl_, fontAtlas_, &src, &dst, degrees, nullptr, SDL_FLIP_NONE);
+                    SDL_RenderCopyExF(sdl_, atlas, &src, &dst, degrees, nullptr, SDL_FLIP_NONE);
                 }
                 ++stats_.glyphs;
             }
             x += static_cast<float>(g.width + font_->spacing());
         }
+    }
+    if (!inkRects_.empty() && colour.a > 0) {
+        SDL_SetRenderDrawBlendMode(sdl_, colour.a < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl_, channel(colour.r), channel(colour.g), channel(colour.b), channel(colour.a));
+        SDL_RenderFillRects(sdl_, inkRects_.data(), static_cast<int>(inkRects_.size()));
     }
     ++stats_.texts;
 }

@@ -24,6 +24,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 struct SDL_Surface;
 
 namespace hop {
@@ -78,6 +79,8 @@ private:
 
     const Texture* texture(const std::string& name);
     void loadFont();
+    /// The glyphs as one white strip, for turned texts; made on first use, null when it cannot be.
+    SDL_Texture* fontAtlas();
     void drawSprite(const SceneObject& object, const Sprite& sprite, const View& view);
     void drawInterface(const SceneObject& object, const ScreenLayout& layout);
     /// Draws a label whose anchor sits at `anchor` (output pixels); `pixel` is the size of one
@@ -100,7 +103,8 @@ private:
     std::shared_ptr<const PixelFont> font_;
     SDL_Texture* fontAtlas_ = nullptr;
     std::vector<int> glyphX_;  // where each glyph starts in the atlas
-    bool fontTried_ = false;
+    bool fontTried_ = false, atlasTried_ = false;
+    std::vector<SDL_Rect> inkRects_;  // the strokes of the label being drawn
     std::vector<WorldItem> items_;
     // The component types, compared by description so the scan needs no casts.
     const Description *camera_, *sprite_, *text_, *uiRect_, *image_, *button_, *slider_;

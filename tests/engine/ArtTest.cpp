@@ -153,5 +153,49 @@ TEST(Font, AFontMustCoverPrintableAsciiAndKeepItsGrid) {
     EXPECT_THAT(error("height 1\nwidth 5\n"), HasSubstr(":2: unknown key 'width'"));
 }
 
+// A font of one-pixel glyphs with `shape` as the glyph of 'A'.
+std::string fontWith(const std::string& shape, int height) {
+    std::string text = "height " + std::to_string(height) + "\ndescent 0\n";
+    for (char c = PixelFont::kFirst; c <= PixelFont::kLast; ++c) {
+        if (c == 'A') continue;
+        text += std::string("glyph ") + (c == ' ' ? "space" : c == ';' ? "semicolon" : std::string(1, c)) + "\n";
+        for (int row = 0; row < height; ++row) text += "#\n";
+    }
+    return text + "glyph A\n" + shape;
+}
+
+TEST(Font, AGlyphsInkBecomesFewRectanglesEachRunJoinedToTheSameRunBelow) {
+    struct Case {
+        const char* what;
+        const char* shape;
+        int height;
+        std::vector<InkRect> strokes;  // x, y, width, height
+    } cases[] = {
+        {"bars and a stem", "###\n.#.\n.#.\n###\n", 4, {{0, 0, 3, 1}, {1, 1, 1, 2}, {0, 3, 3, 1}}},
+        {"two posts and a crossbar", "#.#\n#.#\n###\n#.#\n", 4,
+         {{0, 0, 1, 2}, {2, 0, 1, 2}, {0, 2, 3, 1}, {0, 3, 1, 1}, {2, 3, 1, 1}}},
+        // A run that starts where one above did but is wider does not join it.
+        {"widening", ".#..\n.#..\n.###\n", 3, {{1, 0, 1, 2}, {1, 2, 3, 1}}},
+        {"paper only", "..\n..\n", 2, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PixelFont font = PixelFont::parse(fontWith(c.shape, c.height), "font/test.txt");
+        EXPECT_EQ(font.glyph('A').strokes, c.strokes);
+    }
+}
+
+TEST(Font, TheShippedFontsStrokesCoverItsInkExactlyOnce) {
+    const PixelFont font = PixelFont::read(std::filesystem::path(HOPSHOT_CONTENT_DIR) / "font" / "pixel.txt");
+    for (char c = PixelFont::kFirst; c <= PixelFont::kLast; ++c) {
+        const Glyph& g = font.glyph(c);
+        std::vector<int> covered(g.ink.size(), 0);
+        for (const InkRect& r : g.strokes)
+            for (int y = r.y; y < r.y + r.height; ++y)
+                for (int x = r.x; x < r.x + r.width; ++x) ++covered[static_cast<size_t>(y * g.width + x)];
+        for (size_t i = 0; i < g.ink.size(); ++i) EXPECT_EQ(covered[i], g.ink[i]) << c << " at " << i;
+    }
+}
+
 }  // namespace
 }  // namespace hop::test

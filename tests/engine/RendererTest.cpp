@@ -226,6 +226,25 @@ TEST_F(RendererTest, TextsAreDrawnWithThePixelFontInTheirColourAndAlignment) {
     EXPECT_EQ(renderer->stats().texts, 3);
 }
 
+TEST_F(RendererTest, ATurnedTextTurnsItsGlyphsAndAFadedOneBlends) {
+    // "I" at size 70 is 30 across and 70 high about (360, 640); a quarter turn lays it down.
+    game.scene("S", R"([
+        {"name": "Turned", "rotation": [0, 0, 90], "components": [{"type": "UiRect", "size": [300, 100]},
+                                                                  {"type": "Text", "text": "I", "size": 70, "color": "#ffcc00"}]},
+        {"name": "Faded", "components": [{"type": "UiRect", "offset": [0, 300], "size": [300, 100]},
+                                         {"type": "Text", "text": "I", "size": 70, "color": [1, 1, 1, 0.5]}]}
+    ])");
+    game.start("S");
+    draw();
+    const Rgb ink{0xff, 0xcc, 0x00};
+    EXPECT_EQ(at(360, 640), ink);
+    EXPECT_EQ(at(330, 640), ink);     // the stem, lying across
+    EXPECT_EQ(at(360, 620), kBlack);  // where the upright stem would be
+    EXPECT_TRUE(near(at(360, 940), {128, 128, 128}));  // half white over black
+    EXPECT_EQ(at(348, 920), kBlack);  // beside the stem
+    EXPECT_EQ(renderer->stats().glyphs, 2);
+}
+
 TEST_F(RendererTest, WorldTextsScaleWithTheCamera) {
     game.scene("S", R"([{"name": "Sign", "components": [{"type": "Text", "text": "I", "size": 1}]}])");
     game.start("S");
