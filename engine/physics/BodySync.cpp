@@ -96,7 +96,13 @@ void keepLiving(std::vector<std::unique_ptr<Record>>& records, std::vector<std::
 }  // namespace
 
 BodySync::BodySync(b2World& world, ContactInterest& interest, OverlapSearch& overlap)
-    : world_(world), interest_(interest), overlap_(overlap) {
+    : world_(world), interest_(interest), overlap_(overlap) {}
+
+// A scene without bodies (a title, a loading screen) never needs them, so they are made when
+// the first body or collider arrives, while its scene loads.
+void BodySync::makeRecordsAhead() {
+    madeAhead_ = true;
+    interest_.makeRecordsAhead();
     entries_.reserve(kSlotsAhead);
     bounds_.reserve(kRecordsAhead);
     shapes_.reserve(kRecordsAhead);
@@ -122,8 +128,9 @@ BodySync::Entry* BodySync::entryOf(const SceneObject& o) {
 }
 
 void BodySync::noteActivated(SceneObject& o) {
-    if (entryOf(o)) return;
-    if (o.get<Body>() || o.get<Collider>()) arrivals_.push_back(o.ref());
+    if (entryOf(o) || (!o.get<Body>() && !o.get<Collider>())) return;
+    if (!madeAhead_) makeRecordsAhead();
+    arrivals_.push_back(o.ref());
 }
 
 void BodySync::adoptArrivals() {

@@ -45,6 +45,7 @@ private:
         Shape* shapes = nullptr;  // the first of its colliders, linked by Shape::nextOfObject
     };
 
+    void makeRecordsAhead();
     Entry* entryOf(const SceneObject& o);
     Entry& adopt(SceneObject& o);
     Bound* newBound(SceneObject& o, Body* body);
@@ -76,6 +77,7 @@ private:
     std::vector<Shape*> unplaced_;     // colliders not yet given to a body
     uint32_t nextSerial_ = 1;
     bool anyDead_ = false;  // some object was removed since the last step
+    bool madeAhead_ = false;
 };
 
 }  // namespace hop::physics

@@ -20,7 +20,11 @@ constexpr size_t kBehavioursAhead = 4;
 constexpr size_t kHeardTagsAhead = 16;
 }  // namespace
 
-ContactInterest::ContactInterest() : tags_(kTagsAhead) {
+void ContactInterest::makeRecordsAhead() {
+    // The tags' places are numbered from the start, so they are made before any is used.
+    if (madeAhead_ || tagCount_ > 0 || !moreTags_.empty()) return;
+    madeAhead_ = true;
+    tags_.resize(kTagsAhead);
     for (std::string& t : tags_) t.reserve(kTagLengthAhead);
     interests_.reserve(kInterestsAhead);
     spareInterests_.reserve(kInterestsAhead);

@@ -26,7 +26,9 @@ public:
     /// of anything, for the contact filter to judge most pairs at a glance.
     static b2Filter filterOf(bool trigger, const Interest& interest);
 
-    ContactInterest();
+    /// Makes the records of the tags and interests of a busy stage ahead, with room in their
+    /// lists, so that its first objects ask nothing of the heap. Does nothing once a tag is read.
+    void makeRecordsAhead();
 
     /// Reads the collider's object's tag and the contact interest of its behaviours into the
     /// shape; tells whether either changed since the last read.
@@ -74,6 +76,7 @@ private:
     Interest nobody_;  // an object without contact hooks
     std::vector<const Description*> hooked_;  // kept for looking up, so reading asks nothing of the heap
     bool refiltered_ = false;
+    bool madeAhead_ = false;
 };
 
 }  // namespace hop::physics
