@@ -223,25 +223,44 @@ void runOperation(const OperationInfo& op, Behaviour& behaviour, const CallArgum
 ///          .shared("lfeCount", &AppManager::lfeCount)
 ///          .operation("SpnFrog", &AppManager::SpnFrog);
 ///     }
+/// Which parts of a description a pass over a `describe` function fills. The registry reads
+/// every type's name and shared state as a session starts, and the rest the first time the
+/// type is looked up, so a session pays only for the types its scenes use.
+enum class DescribePass {
+    Whole,
+    NameAndShared,
+    Rest,
+};
+
 template <class T>
 class Describe {
 public:
-    explicit Describe(Description& d) : d_(d) {
+    explicit Describe(Description& d, DescribePass pass = DescribePass::Whole) : d_(d), pass_(pass) {
         d_.isBehaviour = std::is_base_of_v<Behaviour, T>;
         d_.typeKey = &componentTypeKey<T>;
         d_.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         d_.contactHooks = hasContactHooks<T>();
     }
 
-    Describe& name(std::string n) { d_.name = std::move(n); return *this; }
-    Describe& summary(std::string s) { d_.summary = std::move(s); return *this; }
-    Describe& priority(int p) { d_.priority = p; return *this; }
+    Describe& name(std::string_view n) {
+        if (pass_ != DescribePass::Rest) d_.name = n;
+        return *this;
+    }
+    Describe& summary(std::string_view s) {
+        if (rest()) d_.summary = s;
+        return *this;
+    }
+    Describe& priority(int p) {
+        if (rest()) d_.priority = p;
+        return *this;
+    }
 
     template <class V, class C>
-    Describe& setting(std::string settingName, V C::*member) {
+    Describe& setting(std::string_view settingName, V C::*member) {
         static_assert(std::is_base_of_v<C, T>, "the setting must be a field of the described type");
+        if (!rest()) return *this;
         d_.settings.push_back(SettingInfo{
-            std::move(settingName), typeName(static_cast<const V*>(nullptr)),
+            std::string(settingName), typeName(static_cast<const V*>(nullptr)),
             [member](Component& c, const Json& j, LoadContext& ctx) {
                 loadValue(static_cast<T&>(c).*member, j, ctx);
             },
@@ -251,12 +270,13 @@ public:
 
     /// A setting whose value is one of a few names, stored as an enum.
     template <class E, class C>
-    Describe& choice(std::string settingName, E C::*member, std::vector<std::pair<std::string, E>> names) {
+    Describe& choice(std::string_view settingName, E C::*member, std::vector<std::pair<std::string, E>> names) {
         static_assert(std::is_base_of_v<C, T>, "the setting must be a field of the described type");
+        if (!rest()) return *this;
         std::string type = "one of";
         for (size_t i = 0; i < names.size(); ++i) type += (i ? ", " : " ") + names[i].first;
         d_.settings.push_back(SettingInfo{
-            std::move(settingName), type,
+            std::string(settingName), type,
             [member, names, type](Component& c, const Json& j, LoadContext&) {
                 if (j.is_string())
                     for (const auto& [text, value] : names)
@@ -274,10 +294,11 @@ public:
     /// A class-level variable. Its value when first described is its application-start value
     /// (describing it again, as each new registry does, keeps that first value).
     template <class V>
-    Describe& shared(std::string variableName, V* variable) {
+    Describe& shared(std::string_view variableName, V* variable) {
+        if (pass_ == DescribePass::Rest) return *this;
         static std::map<V*, V> firstSeen;
         const V initial = firstSeen.try_emplace(variable, *variable).first->second;
-        d_.shared.push_back(SharedInfo{std::move(variableName), typeName(static_cast<const V*>(nullptr)),
+        d_.shared.push_back(SharedInfo{std::string(variableName), typeName(static_cast<const V*>(nullptr)),
                                        [variable] { return dumpValue(*variable); },
                                        [variable, initial] { *variable = initial; }});
         return *this;
@@ -286,17 +307,18 @@ public:
     /// A named operation: a member without a result, whose parameters (if any) are small plain
     /// values or text (platform/Operation.h). Each member is named once.
     template <class C, class... P>
-    Describe& operation(std::string operationName, void (C::*op)(P...)) {
+    Describe& operation(std::string_view operationName, void (C::*op)(P...)) {
         static_assert(std::is_base_of_v<C, T> && std::is_base_of_v<Behaviour, T>,
                       "operations belong to behaviours");
         call_arguments::checkParameters<P...>();
+        if (!rest()) return *this;
         const auto member = static_cast<void (Behaviour::*)(P...)>(op);
         for (const OperationInfo& o : d_.operations)
             if (o.is(member))
                 throw std::logic_error(d_.name + ": one member described as both '" + o.name + "' and '" +
-                                       operationName + "'");
+                                       std::string(operationName) + "'");
         OperationInfo info;
-        info.name = std::move(operationName);
+        info.name = std::string(operationName);
         info.argumentTypes = {argumentTypeName<P>()...};
         info.signature = &call_arguments::signatureKey<void(P...)>;
         static_assert(sizeof member <= sizeof info.member.bytes);
@@ -312,6 +334,7 @@ public:
     /// other side's behaviours react to). Without it, a behaviour's hooks hear every contact.
     Describe& reactsToContactWith(std::vector<std::string> tags) {
         static_assert(hasContactHooks<T>(), "only a behaviour with contact hooks reacts to contacts");
+        if (!rest()) return *this;
         d_.reactsToAnyTag = false;
         d_.contactTags.insert(d_.contactTags.end(), tags.begin(), tags.end());
         return *this;
@@ -319,13 +342,17 @@ public:
     /// For hooks that act on contacts with objects of every tag (the default for hooks).
     Describe& reactsToAnyContact() {
         static_assert(hasContactHooks<T>(), "only a behaviour with contact hooks reacts to contacts");
+        if (!rest()) return *this;
         d_.reactsToAnyTag = true;
         d_.contactTags.clear();
         return *this;
     }
 
 private:
+    bool rest() const { return pass_ != DescribePass::NameAndShared; }
+
     Description& d_;
+    DescribePass pass_;
 };
 
 // ----- Typed calls of a behaviour's own operations (declared in platform/Behaviour.h) -----

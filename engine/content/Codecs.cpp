@@ -229,34 +229,43 @@ Json Description::toJson() const {
     return j;
 }
 
-void Registry::insert(std::type_index type, std::unique_ptr<Description> d) {
+void Registry::insert(std::type_index type, std::unique_ptr<Description> d, DescribeRest rest) {
     if (d->name.empty()) throw std::logic_error("a described type has no name");
-    if (find(d->name)) throw std::logic_error("two types are registered as " + d->name);
-    entries_.emplace_back(type, std::move(d));
+    for (const Entry& e : entries_)
+        if (e.description->name == d->name) throw std::logic_error("two types are registered as " + d->name);
+    entries_.push_back({type, std::move(d), rest});
+}
+
+const Description* Registry::whole(Entry& entry) const {
+    if (entry.describeRest) {
+        entry.describeRest(*entry.description);
+        entry.describeRest = nullptr;
+    }
+    return entry.description.get();
 }
 
 const Description* Registry::find(std::string_view name) const {
-    for (const auto& [type, d] : entries_)
-        if (d->name == name) return d.get();
+    for (Entry& e : entries_)
+        if (e.description->name == name) return whole(e);
     return nullptr;
 }
 
 const Description* Registry::find(std::type_index type) const {
-    for (const auto& [t, d] : entries_)
-        if (t == type) return d.get();
+    for (Entry& e : entries_)
+        if (e.type == type) return whole(e);
     return nullptr;
 }
 
 std::vector<const Description*> Registry::all() const {
     std::vector<const Description*> out;
-    for (const auto& [type, d] : entries_) out.push_back(d.get());
+    for (Entry& e : entries_) out.push_back(whole(e));
     std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->name < b->name; });
     return out;
 }
 
 void Registry::resetShared() const {
-    for (const auto& [type, d] : entries_)
-        for (const auto& s : d->shared) s.reset();
+    for (const Entry& e : entries_)
+        for (const auto& s : e.description->shared) s.reset();
 }
 
 }  // namespace hop
