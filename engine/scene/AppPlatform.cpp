@@ -13,7 +13,8 @@ constexpr size_t kKeptLogLines = 1000;
 void AppPlatform::write(std::string_view line) {
     if (logLines_.size() >= kKeptLogLines) logLines_.erase(logLines_.begin(), logLines_.begin() + kKeptLogLines / 2);
     logLines_.emplace_back(line);
-    if (options_.echoLog) std::cerr << line << '\n';
+    // The line and its end in one piece: the error stream writes each piece at once.
+    if (options_.echoLog) std::cerr << (logLines_.back() + '\n');
     if (trace_.on()) trace_.emit("log", {{"text", std::string(line)}});
 }
 
