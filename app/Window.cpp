@@ -99,9 +99,9 @@ int WindowedGame::openWindow() {
     return 0;
 }
 
-// On the loader's thread: the session, and the first scene's files and the font read and
-// checked. Nothing here touches SDL's video or the window. The scene's objects are made on
-// the game's own thread, which keeps the memory they come from.
+// On the loader's thread: the session, and the first scene's files, its pictures and the font
+// read and checked. Nothing here touches SDL's video or the window. The scene's objects are
+// made on the game's own thread, which keeps the memory they come from.
 void WindowedGame::prepareSession(uint64_t seed) {
     SessionOptions options;
     for (const auto& dir : command_.contentDirs) options.contentFolders.emplace_back(dir);
@@ -121,7 +121,7 @@ void WindowedGame::prepareSession(uint64_t seed) {
         firstScene_ = "Showcase";
     }
     try {
-        session_->content.scene(firstScene_);
+        session_->content.readPicturesAhead(session_->content.scene(firstScene_));
         session_->content.font();
     } catch (const LoadError&) {
         // Starting the scene, or drawing its texts, meets the same error again and says it.

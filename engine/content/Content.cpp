@@ -123,6 +123,7 @@ void Content::forgetFiles() {
     scenes_.clear();
     templates_.clear();
     font_.reset();
+    picturesAhead_.clear();
 }
 
 bool Content::hasScene(std::string_view name) const { return sceneFiles_.find(name, folders_) != nullptr; }
@@ -152,6 +153,57 @@ std::optional<fs::path> Content::fontFile() const {
         if (fs::is_regular_file(font, ec)) return font;
     }
     return std::nullopt;
+}
+
+namespace {
+
+// The sprite names in one component's settings, as its layers write them.
+void namedSprites(const ComponentSpec& component, std::vector<std::string>& into) {
+    static const std::string one = typeName(static_cast<const SpriteRef*>(nullptr));
+    static const std::string list = typeName(static_cast<const std::vector<SpriteRef>*>(nullptr));
+    for (const SettingLayer& layer : component.layers) {
+        if (!layer.values.is_object()) continue;
+        for (const auto& [key, value] : layer.values.items()) {
+            const SettingInfo* setting = component.type->findSetting(key);
+            if (!setting) continue;
+            if (setting->type == one && value.is_string()) into.push_back(value.get<std::string>());
+            if (setting->type == list && value.is_array())
+                for (const Json& item : value)
+                    if (item.is_string()) into.push_back(item.get<std::string>());
+        }
+    }
+}
+
+void namedSprites(const ObjectSpec& object, std::vector<std::string>& into) {
+    for (const ComponentSpec& c : object.components) namedSprites(c, into);
+    for (const ObjectSpec& child : object.children) namedSprites(child, into);
+}
+
+}  // namespace
+
+void Content::readPicturesAhead(const SceneSpec& scene) {
+    std::vector<std::string> names;
+    for (const ObjectSpec& o : scene.objects) namedSprites(o, names);
+    for (const std::string& name : names) {
+        if (name.empty() || picturesAhead_.count(name)) continue;
+        const fs::path* file = spriteFiles_.find(name, folders_);
+        if (!file) continue;
+        try {
+            picturesAhead_[name] = std::make_unique<Picture>(readPicture(*file));
+        } catch (const LoadError&) {
+            // Read again, and reported, when the sprite is drawn.
+        }
+    }
+}
+
+std::unique_ptr<Picture> Content::takePicture(std::string_view name) {
+    if (auto it = picturesAhead_.find(name); it != picturesAhead_.end()) {
+        std::unique_ptr<Picture> ahead = std::move(it->second);
+        picturesAhead_.erase(it);
+        return ahead;
+    }
+    const fs::path* file = spriteFiles_.find(name, folders_);
+    return file ? std::make_unique<Picture>(readPicture(*file)) : nullptr;
 }
 
 std::shared_ptr<const PixelFont> Content::font() {

@@ -3,6 +3,7 @@
 // one or more content folders. Scene and template files are checked in full when first
 // read; what comes out is a tree of object specs that the world can build without failing.
 
+#include "engine/render/Art.h"
 #include "platform/Describe.h"
 #include "platform/Math.h"
 
@@ -116,6 +117,12 @@ public:
 
     /// The checked scene. Throws LoadError for broken or missing content.
     const SceneSpec& scene(std::string_view name);
+    /// Reads the pictures of the sprites that the scene's objects name, so that drawing its
+    /// first frame reads no file. A broken one is left for the drawing to find and report.
+    void readPicturesAhead(const SceneSpec& scene);
+    /// A sprite's picture: the one read ahead, handed over once, or else read from its file
+    /// now. Null when no sprite has the name; throws LoadError when its file is broken.
+    std::unique_ptr<Picture> takePicture(std::string_view name);
     /// The checked template; null when no template has the name. Throws LoadError when the
     /// template's file is broken.
     const Template* findTemplate(std::string_view name);
@@ -166,6 +173,7 @@ private:
     mutable FileIndex spriteFiles_{{"sprites"}, {".png", ".txt"}, {}, {}};
     mutable FileIndex soundFiles_{{"sounds", "music"}, {".ogg", ".txt", ".wav"}, {}, {}};
     std::shared_ptr<const PixelFont> font_;
+    std::map<std::string, std::unique_ptr<Picture>, std::less<>> picturesAhead_;
     std::map<std::string, std::unique_ptr<SceneSpec>, std::less<>> scenes_;
     std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
     std::set<std::string, std::less<>> templatesInProgress_;

@@ -78,18 +78,18 @@ void Renderer::forgetPictures() {
 const Renderer::Texture* Renderer::texture(const std::string& name) {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second.texture ? &it->second : nullptr;
     Texture& t = textures_[name];  // an empty entry stays when loading fails, so the log says it once
-    const auto file = content_.spriteFile(name);
-    if (!file) {
-        log_.write("No sprite named '" + name + "' to draw");
-        return nullptr;
-    }
-    Picture picture;
+    std::unique_ptr<Picture> found;
     try {
-        picture = readPicture(*file);
+        found = content_.takePicture(name);
     } catch (const LoadError& e) {
         log_.write(e.what());
         return nullptr;
     }
+    if (!found) {
+        log_.write("No sprite named '" + name + "' to draw");
+        return nullptr;
+    }
+    const Picture& picture = *found;
     t.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, picture.width, picture.height);
     if (!t.texture) {
         log_.write("Cannot make a texture for sprite '" + name + "': " + SDL_GetError());

@@ -256,6 +256,36 @@ TEST(Content, ANameLookedUpIsRememberedUntilTheFoldersAreLookedAtAgain) {
     EXPECT_EQ(content.spriteNames(), std::vector<std::string>{"car"});
 }
 
+TEST(Content, PicturesReadAheadForASceneAreHandedOverOnceAndThenReadFresh) {
+    TempFolder root;
+    const std::string red = "palette\nr #ff0000\npixels\nr\n", blue = "palette\nb #0000ff\npixels\nb\n";
+    for (const char* name : {"bar", "child", "frame"}) root.write(std::string("sprites/") + name + ".txt", red);
+    root.write("sprites/broken.txt", "pixels\nq\n");
+    root.write("scenes/S.json", sceneFile(R"([
+        {"name": "Bar", "components": [{"type": "UiRect"}, {"type": "Image", "sprite": "bar"}],
+         "children": [{"name": "Kid", "components": [{"type": "Sprite", "sprite": "child"},
+                                                     {"type": "SpriteAnimation", "frames": ["frame", "broken"]}]}]}
+    ])"));
+    Registry registry;
+    registerEverything(registry);
+    Content content(registry);
+    content.addFolder(root.path());
+    EXPECT_NO_THROW(content.readPicturesAhead(content.scene("S")));
+    // Every picture the scene names was read then: the files changed since do not show.
+    for (const char* name : {"bar", "child", "frame"}) root.write(std::string("sprites/") + name + ".txt", blue);
+    for (const char* name : {"bar", "child", "frame"}) {
+        SCOPED_TRACE(name);
+        const auto ahead = content.takePicture(name);
+        ASSERT_NE(ahead, nullptr);
+        EXPECT_EQ(ahead->pixel(0, 0), 0xff0000ffu);
+        const auto again = content.takePicture(name);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->pixel(0, 0), 0x0000ffffu);
+    }
+    EXPECT_THROW(content.takePicture("broken"), LoadError);
+    EXPECT_EQ(content.takePicture("nothing"), nullptr);
+}
+
 TEST(Content, TheFontIsTheLastFoldersReadOnceAndABrokenOneFailsEachTime) {
     TempFolder a, b;
     const std::string oneRowFont = "height 1\n" + [] {
