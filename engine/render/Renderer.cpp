@@ -46,6 +46,20 @@ SDL_Rect snapped(float left, float top, float width, float height) {
     return {l, t, static_cast<int>(std::lround(left + width)) - l, static_cast<int>(std::lround(top + height)) - t};
 }
 
+// The columns (or rows) a border cuts a picture into: where each starts and how wide it is.
+void borderCuts(int size, int border, int (&at)[3], int (&length)[3]) {
+    at[0] = 0, at[1] = border, at[2] = size - border;
+    length[0] = border, length[1] = size - 2 * border, length[2] = border;
+}
+
+bool noSeeThrough(const Picture& p, int left, int top, int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x)
+            if (p.rgba[static_cast<size_t>(y * p.width + x) * 4 + 3] != 255) return false;
+    return true;
+}
+
 bool isTurned(float degrees) {
     const float rest = std::fmod(std::fabs(degrees), 360.0f);
     return rest > 1e-3f && rest < 360.0f - 1e-3f;
@@ -101,6 +115,15 @@ const Renderer::Texture* Renderer::texture(const std::string& name) {
     t.width = picture.width;
     t.height = picture.height;
     t.border = picture.border;
+    t.opaque = noSeeThrough(picture, 0, 0, picture.width, picture.height);
+    if (t.border > 0) {
+        int x[3], w[3], y[3], h[3];
+        borderCuts(t.width, t.border, x, w);
+        borderCuts(t.height, t.border, y, h);
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col)
+                if (noSeeThrough(picture, x[col], y[row], w[col], h[row])) t.opaqueParts |= uint16_t(1u << (3 * row + col));
+    }
     return &t;
 }
 
@@ -328,7 +351,10 @@ void Renderer::drawSprite(const SceneObject& object, const Sprite& sprite, const
     if (sprite.flipX != (across < 0)) flip |= SDL_FLIP_HORIZONTAL;
     if (down < 0) flip |= SDL_FLIP_VERTICAL;
     const float degrees = -angles.z;  // world angles turn anticlockwise; the screen's y runs down
-    if (!isTurned(degrees)) {
+    const bool turned = isTurned(degrees);
+    // Turned and flipped copies always blend: a turn gives the picture see-through corners.
+    blendFor(*t, !turned && flip == SDL_FLIP_NONE && t->opaque && channel(sprite.color.a) == 255);
+    if (!turned) {
         const SDL_Rect dst = snapped(centre.x - w / 2, centre.y - h / 2, w, h);
         if (flip == SDL_FLIP_NONE) SDL_RenderCopy(sdl_, t->texture, nullptr, &dst);
         else SDL_RenderCopyEx(sdl_, t->texture, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -392,29 +418,41 @@ void Renderer::drawLabel(std::string_view label, TextAlign align, const Color& c
 
 // Stretches a picture over a rectangle; a picture with a border keeps its edges at one scale
 // (the smaller of the two stretches) and stretches only its middle.
+void Renderer::blendFor(const Texture& t, bool solid) {
+    SDL_SetTextureBlendMode(t.texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
 void Renderer::drawPicture(const Texture& t, Vec2 topLeft, Vec2 size, const Color& colour) {
     modulate(t.texture, colour);
+    const bool fullStrength = channel(colour.a) == 255;
     if (t.border <= 0) {
+        blendFor(t, fullStrength && t.opaque);
         const SDL_Rect dst = snapped(topLeft.x, topLeft.y, size.x, size.y);
         SDL_RenderCopy(sdl_, t.texture, nullptr, &dst);
         return;
     }
     const float scale = std::min(size.x / static_cast<float>(t.width), size.y / static_cast<float>(t.height));
     const float edge = static_cast<float>(t.border) * scale;
-    const int b = t.border;
-    const int srcX[] = {0, b, t.width - b}, srcW[] = {b, t.width - 2 * b, b};
-    const int srcY[] = {0, b, t.height - b}, srcH[] = {b, t.height - 2 * b, b};
+    int srcX[3], srcW[3], srcY[3], srcH[3];
+    borderCuts(t.width, t.border, srcX, srcW);
+    borderCuts(t.height, t.border, srcY, srcH);
     const float dstX[] = {topLeft.x, topLeft.x + edge, topLeft.x + size.x - edge};
     const float dstW[] = {edge, size.x - 2 * edge, edge};
     const float dstY[] = {topLeft.y, topLeft.y + edge, topLeft.y + size.y - edge};
     const float dstH[] = {edge, size.y - 2 * edge, edge};
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col) {
-            if (srcW[col] <= 0 || srcH[row] <= 0 || dstW[col] <= 0 || dstH[row] <= 0) continue;
-            const SDL_Rect src{srcX[col], srcY[row], srcW[col], srcH[row]};
-            const SDL_Rect dst = snapped(dstX[col], dstY[row], dstW[col], dstH[row]);
-            SDL_RenderCopy(sdl_, t.texture, &src, &dst);
-        }
+    // The solid parts first, then the see-through ones: the parts do not overlap, so the order
+    // does not show, and the blending changes once.
+    for (const bool solid : {true, false}) {
+        blendFor(t, solid);
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col) {
+                if (srcW[col] <= 0 || srcH[row] <= 0 || dstW[col] <= 0 || dstH[row] <= 0) continue;
+                if ((fullStrength && (t.opaqueParts >> (3 * row + col) & 1u)) != solid) continue;
+                const SDL_Rect src{srcX[col], srcY[row], srcW[col], srcH[row]};
+                const SDL_Rect dst = snapped(dstX[col], dstY[row], dstW[col], dstH[row]);
+                SDL_RenderCopy(sdl_, t.texture, &src, &dst);
+            }
+    }
 }
 
 void Renderer::drawInterface(const SceneObject& o, const ScreenLayout& layout) {

@@ -64,6 +64,10 @@ private:
     struct Texture {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0, border = 0;
+        // Where the picture has no see-through pixel: all of it, and each of the nine parts its
+        // border cuts it into (bit 3 × row + column). Those are drawn without blending.
+        bool opaque = false;
+        uint16_t opaqueParts = 0;
     };
     struct View {
         float centreX = 0, centreY = 0, unitsToLogical = 128;
@@ -91,6 +95,8 @@ private:
     /// A label on a service screen: `at` in logical pixels, `size` a capital letter's height.
     void drawScreenText(std::string_view text, TextAlign align, const Color& colour, Vec2 at, float size);
     void drawPicture(const Texture& t, Vec2 topLeft, Vec2 size, const Color& colour);
+    /// Copies that follow mix `t` with what is behind, unless it is `solid` there.
+    static void blendFor(const Texture& t, bool solid);
     void fillRect(float left, float top, float width, float height, const Color& colour);
     void fillNotched(float left, float top, float width, float height, float notch, const Color& colour);
 

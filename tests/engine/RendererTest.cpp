@@ -295,6 +295,28 @@ TEST_F(RendererTest, AnInterfacePictureWithABorderKeepsItsEdgesSharp) {
     EXPECT_EQ(at(485, 665), (Rgb{0, 255, 0}));
 }
 
+TEST_F(RendererTest, SeeThroughPixelsShowWhatIsBehindAndSolidOnesCoverIt) {
+    // A frame whose corners are see-through, and a sprite whose right half is.
+    game.file("sprites/round.txt", "border 1\npalette\ng #00ff00\nw #ffffff\npixels\n.g.\ngwg\n.g.\n");
+    game.file("sprites/half.txt", "palette\nw #ffffff\npixels\nw.\n");
+    game.scene("S", "[" + camera(10, 0, 0, "#336699") + R"(,
+        {"name": "Half", "position": [0, 2], "components": [{"type": "Sprite", "sprite": "half", "pixelsPerUnit": 1}]},
+        {"name": "Panel", "components": [{"type": "UiRect", "size": [300, 60]}, {"type": "Image", "sprite": "round"}]}
+    ])");
+    game.start("S");
+    draw();
+    const Rgb behind{0x33, 0x66, 0x99};
+    // The panel runs from (210, 610) to (510, 670), its edges 20 pixels.
+    EXPECT_EQ(at(215, 615), behind);
+    EXPECT_EQ(at(505, 665), behind);
+    EXPECT_EQ(at(235, 615), (Rgb{0, 255, 0}));
+    EXPECT_EQ(at(215, 640), (Rgb{0, 255, 0}));
+    EXPECT_EQ(at(360, 640), (Rgb{255, 255, 255}));
+    // The sprite is 2 units across about (360, 384): white on the left, the background on the right.
+    EXPECT_EQ(at(300, 384), (Rgb{255, 255, 255}));
+    EXPECT_EQ(at(420, 384), behind);
+}
+
 // The window's own path, on SDL's dummy video driver: a wide window letterboxes the screen,
 // the presenter saves the frame it shows when asked (F12), and fullscreen switches both ways.
 TEST(Window, ThePresenterShowsTheFrameAndSavesItAsAScreenshot) {
