@@ -14,12 +14,15 @@
 #include <chrono>
 #include <ctime>
 #include <system_error>
+#include <thread>
 
 namespace hop {
 
 namespace {
 
 constexpr float kNormalFrame = 1.0f / 60.0f;
+// How long the game's thread stays awake for the loader's work before it sleeps until told.
+constexpr auto kAwakeWait = std::chrono::milliseconds(2);
 
 RunningPlatform thisPlatform() {
     const std::string name = SDL_GetPlatform();
@@ -30,6 +33,16 @@ RunningPlatform thisPlatform() {
 
 uint64_t runSeed(const CommandLine& command) {
     return command.seedGiven ? command.seed : static_cast<uint64_t>(SDL_GetPerformanceCounter());
+}
+
+// Waits for a piece of the loader's work, awake for a moment first: it is usually done by
+// now, or nearly, and looking again takes it over sooner than sleeping until the loader's
+// thread wakes this one. Rethrows what the work threw.
+void awaitLoader(std::future<void>& work) {
+    const auto giveUp = std::chrono::steady_clock::now() + kAwakeWait;
+    while (work.wait_for(std::chrono::seconds(0)) != std::future_status::ready && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::yield();
+    work.get();
 }
 
 std::filesystem::path screenshotName(const std::filesystem::path& folder) {
@@ -47,7 +60,7 @@ std::filesystem::path screenshotName(const std::filesystem::path& folder) {
 WindowedGame::WindowedGame(const CommandLine& command, std::ostream& err) : command_(command), err_(err) {}
 
 WindowedGame::~WindowedGame() {
-    if (preparing_.valid()) preparing_.wait();
+    if (loading_.valid()) loading_.wait();
     teardown();
     if (padsReady_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (sdlReady_) SDL_Quit();
@@ -58,9 +71,23 @@ World& WindowedGame::world() { return *session_->world; }
 void WindowedGame::startLoading() {
     // The seed is drawn here, before SDL's clock is shared with the loader.
     const uint64_t seed = runSeed(command_);
+    std::promise<void> prepared;
+    preparing_ = prepared.get_future();
     try {
-        preparing_ = BackgroundLoader::instance().run([this, seed] { prepareSession(seed); });
+        // One job, so the game's thread hands it over in one go: the session first, handed
+        // over as soon as it is made, then the first frame's files while the scene is built.
+        loading_ = BackgroundLoader::instance().run([this, seed, prepared = std::move(prepared)]() mutable {
+            try {
+                prepareSession(seed);
+            } catch (...) {
+                prepared.set_exception(std::current_exception());
+                return;
+            }
+            prepared.set_value();
+            firstFrame_.read();
+        });
     } catch (const std::system_error&) {
+        preparing_ = {};
         // No thread to spare: loadFirstScene() makes the session itself.
     }
 }
@@ -99,9 +126,9 @@ int WindowedGame::openWindow() {
     return 0;
 }
 
-// On the loader's thread: the session, and the first scene's files, its pictures and the font
-// read and checked. Nothing here touches SDL's video or the window. The scene's objects are
-// made on the game's own thread, which keeps the memory they come from.
+// On the loader's thread: the session, and the first scene's files read and checked, and the
+// files its first frame draws from found. Nothing here touches SDL's video or the window. The
+// scene's objects are made on the game's own thread, which keeps the memory they come from.
 void WindowedGame::prepareSession(uint64_t seed) {
     SessionOptions options;
     for (const auto& dir : command_.contentDirs) options.contentFolders.emplace_back(dir);
@@ -121,15 +148,14 @@ void WindowedGame::prepareSession(uint64_t seed) {
         firstScene_ = "Showcase";
     }
     try {
-        session_->content.readPicturesAhead(session_->content.scene(firstScene_));
-        session_->content.font();
+        firstFrame_ = session_->content.firstFrameFiles(session_->content.scene(firstScene_));
     } catch (const LoadError&) {
         // Starting the scene, or drawing its texts, meets the same error again and says it.
     }
 }
 
 int WindowedGame::loadFirstScene() {
-    if (preparing_.valid()) preparing_.get();  // the loader's work, or what it threw
+    if (preparing_.valid()) awaitLoader(preparing_);  // the loader's work, or what it threw
     else prepareSession(runSeed(command_));
     World& world = *session_->world;
 
@@ -148,6 +174,10 @@ int WindowedGame::loadFirstScene() {
         err_ << "hopshot: " << e.what() << '\n';
         return 2;
     }
+    // The scene is built; its first frame draws with the font and pictures read meanwhile.
+    if (loading_.valid()) awaitLoader(loading_);
+    else firstFrame_.read();
+    session_->content.keep(std::move(firstFrame_));
     updateScreen();
     world.runFrame(kNormalFrame);
     return 0;

@@ -2,6 +2,7 @@
 // Play mode: the game in a window, with sound, keyboard, mouse, touch and game controllers.
 
 #include "app/CommandLine.h"
+#include "engine/content/Content.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -39,7 +40,8 @@ public:
         return status != 0 ? status : loadFirstScene();
     }
     /// Hands the session and the first scene's files, which need no window, to the background
-    /// loader, so that they are read while SDL and the window start.
+    /// loader, so that they are read while SDL and the window start; then the font and the
+    /// pictures of the first frame, read while the game's thread builds the scene.
     void startLoading();
     /// SDL and the window, shown cleared at once so the player sees the game start while it
     /// loads (unless the loading is already done).
@@ -65,8 +67,10 @@ private:
     const CommandLine& command_;
     std::ostream& err_;
     std::filesystem::path dataDir_;
-    std::future<void> preparing_;
+    std::future<void> preparing_;  // the session, handed over
+    std::future<void> loading_;    // all of the loader's work
     std::string firstScene_;
+    FirstFrameFiles firstFrame_;  // the loader's until loading_ is done
     bool sdlReady_ = false, padsReady_ = false;
     bool quit_ = false, background_ = false, minimised_ = false, focused_ = true, textInput_ = false;
     std::unique_ptr<Display> display_;

@@ -181,19 +181,37 @@ void namedSprites(const ObjectSpec& object, std::vector<std::string>& into) {
 
 }  // namespace
 
-void Content::readPicturesAhead(const SceneSpec& scene) {
+FirstFrameFiles Content::firstFrameFiles(const SceneSpec& scene) const {
+    FirstFrameFiles files;
+    if (!font_) files.fontFile = fontFile();
     std::vector<std::string> names;
     for (const ObjectSpec& o : scene.objects) namedSprites(o, names);
-    for (const std::string& name : names) {
-        if (name.empty() || picturesAhead_.count(name)) continue;
-        const fs::path* file = spriteFiles_.find(name, folders_);
-        if (!file) continue;
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    for (const std::string& name : names)
+        if (const fs::path* file = name.empty() ? nullptr : spriteFiles_.find(name, folders_))
+            files.pictureFiles.emplace_back(name, *file);
+    return files;
+}
+
+void FirstFrameFiles::read() {
+    try {
+        if (fontFile) font = std::make_shared<const PixelFont>(PixelFont::read(*fontFile));
+    } catch (const LoadError&) {
+        // Read again, and reported, when a text is drawn.
+    }
+    for (const auto& [name, file] : pictureFiles) {
         try {
-            picturesAhead_[name] = std::make_unique<Picture>(readPicture(*file));
+            pictures.emplace_back(name, std::make_unique<Picture>(readPicture(file)));
         } catch (const LoadError&) {
             // Read again, and reported, when the sprite is drawn.
         }
     }
+}
+
+void Content::keep(FirstFrameFiles files) {
+    if (!font_) font_ = std::move(files.font);
+    for (auto& [name, picture] : files.pictures) picturesAhead_[name] = std::move(picture);
 }
 
 std::unique_ptr<Picture> Content::takePicture(std::string_view name) {

@@ -29,6 +29,19 @@ struct LoadError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+/// The files a scene's first frame draws from: found with the content's lookups, then read
+/// by `read()`, which asks nothing of the content and so may run on another thread while the
+/// content is in use, and handed back with Content::keep.
+struct FirstFrameFiles {
+    std::optional<std::filesystem::path> fontFile;
+    std::vector<std::pair<std::string, std::filesystem::path>> pictureFiles;  // sprite name, file
+    // What read() made of them. A broken file is left out, for the drawing to meet and report.
+    std::shared_ptr<const PixelFont> font;
+    std::vector<std::pair<std::string, std::unique_ptr<Picture>>> pictures;
+
+    void read();
+};
+
 /// One layer of setting values for a component, with the scope its object names resolve in.
 struct SettingLayer {
     SettingLayer(Json layerValues = {}, int layerScopeUp = -1, std::string layerSource = {})
@@ -117,11 +130,14 @@ public:
 
     /// The checked scene. Throws LoadError for broken or missing content.
     const SceneSpec& scene(std::string_view name);
-    /// Reads the pictures of the sprites that the scene's objects name, so that drawing its
-    /// first frame reads no file. A broken one is left for the drawing to find and report.
-    void readPicturesAhead(const SceneSpec& scene);
-    /// A sprite's picture: the one read ahead, handed over once, or else read from its file
-    /// now. Null when no sprite has the name; throws LoadError when its file is broken.
+    /// The font's file, unless the font is read already, and those of the sprites that the
+    /// scene's objects name: what drawing its first frame reads.
+    FirstFrameFiles firstFrameFiles(const SceneSpec& scene) const;
+    /// Takes the font (unless one is read already) and the pictures that `files` read, so that
+    /// drawing reads those files no more.
+    void keep(FirstFrameFiles files);
+    /// A sprite's picture: one kept from a FirstFrameFiles, handed over once, or else read from
+    /// its file now. Null when no sprite has the name; throws LoadError when its file is broken.
     std::unique_ptr<Picture> takePicture(std::string_view name);
     /// The checked template; null when no template has the name. Throws LoadError when the
     /// template's file is broken.

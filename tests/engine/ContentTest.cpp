@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 
 namespace hop::test {
@@ -256,22 +257,32 @@ TEST(Content, ANameLookedUpIsRememberedUntilTheFoldersAreLookedAtAgain) {
     EXPECT_EQ(content.spriteNames(), std::vector<std::string>{"car"});
 }
 
-TEST(Content, PicturesReadAheadForASceneAreHandedOverOnceAndThenReadFresh) {
+TEST(Content, TheFilesOfASceneFirstFrameAreReadApartAndItsPicturesHandedOverOnce) {
     TempFolder root;
     const std::string red = "palette\nr #ff0000\npixels\nr\n", blue = "palette\nb #0000ff\npixels\nb\n";
     for (const char* name : {"bar", "child", "frame"}) root.write(std::string("sprites/") + name + ".txt", red);
     root.write("sprites/broken.txt", "pixels\nq\n");
+    std::ifstream shipped(std::filesystem::path(HOPSHOT_CONTENT_DIR) / "font" / "pixel.txt");
+    root.write("font/pixel.txt", std::string(std::istreambuf_iterator<char>(shipped), {}));
     root.write("scenes/S.json", sceneFile(R"([
         {"name": "Bar", "components": [{"type": "UiRect"}, {"type": "Image", "sprite": "bar"}],
          "children": [{"name": "Kid", "components": [{"type": "Sprite", "sprite": "child"},
-                                                     {"type": "SpriteAnimation", "frames": ["frame", "broken"]}]}]}
+                                                     {"type": "SpriteAnimation", "frames": ["frame", "broken", "bar"]}]}]}
     ])"));
     Registry registry;
     registerEverything(registry);
     Content content(registry);
     content.addFolder(root.path());
-    EXPECT_NO_THROW(content.readPicturesAhead(content.scene("S")));
-    // Every picture the scene names was read then: the files changed since do not show.
+    FirstFrameFiles files = content.firstFrameFiles(content.scene("S"));
+    EXPECT_EQ(files.fontFile, root.path() / "font" / "pixel.txt");
+    EXPECT_EQ(files.pictureFiles.size(), 4u);  // each sprite once
+    files.read();
+    ASSERT_NE(files.font, nullptr);
+    EXPECT_EQ(files.pictures.size(), 3u);  // the broken one is left for the drawing
+    const PixelFont* font = files.font.get();
+    content.keep(std::move(files));
+    EXPECT_EQ(content.font().get(), font);
+    // The pictures were read then: the files changed since show only once those are taken.
     for (const char* name : {"bar", "child", "frame"}) root.write(std::string("sprites/") + name + ".txt", blue);
     for (const char* name : {"bar", "child", "frame"}) {
         SCOPED_TRACE(name);
@@ -284,6 +295,8 @@ TEST(Content, PicturesReadAheadForASceneAreHandedOverOnceAndThenReadFresh) {
     }
     EXPECT_THROW(content.takePicture("broken"), LoadError);
     EXPECT_EQ(content.takePicture("nothing"), nullptr);
+    // A font already read is not looked for again.
+    EXPECT_FALSE(content.firstFrameFiles(content.scene("S")).fontFile);
 }
 
 TEST(Content, TheFontIsTheLastFoldersReadOnceAndABrokenOneFailsEachTime) {
