@@ -75,7 +75,8 @@ void WindowedGame::startLoading() {
     preparing_ = prepared.get_future();
     try {
         // One job, so the game's thread hands it over in one go: the session first, handed
-        // over as soon as it is made, then the first frame's files while the scene is built.
+        // over as soon as it is made, then the first frame's files while the scene is built
+        // (unless the game's thread comes to them first).
         loading_ = BackgroundLoader::instance().run([this, seed, prepared = std::move(prepared)]() mutable {
             try {
                 prepareSession(seed);
@@ -84,7 +85,7 @@ void WindowedGame::startLoading() {
                 return;
             }
             prepared.set_value();
-            firstFrame_.read();
+            readFirstFrameFiles();
         });
     } catch (const std::system_error&) {
         preparing_ = {};
@@ -154,6 +155,11 @@ void WindowedGame::prepareSession(uint64_t seed) {
     }
 }
 
+void WindowedGame::readFirstFrameFiles() {
+    std::call_once(fontRead_, [this] { firstFrame_.readFont(); });
+    std::call_once(picturesRead_, [this] { firstFrame_.readPictures(); });
+}
+
 int WindowedGame::loadFirstScene() {
     if (preparing_.valid()) awaitLoader(preparing_);  // the loader's work, or what it threw
     else prepareSession(runSeed(command_));
@@ -174,9 +180,9 @@ int WindowedGame::loadFirstScene() {
         err_ << "hopshot: " << e.what() << '\n';
         return 2;
     }
-    // The scene is built; its first frame draws with the font and pictures read meanwhile.
-    if (loading_.valid()) awaitLoader(loading_);
-    else firstFrame_.read();
+    // The scene is built; its first frame draws with the font and pictures read meanwhile,
+    // or read here if the loader has not come to them yet.
+    readFirstFrameFiles();
     session_->content.keep(std::move(firstFrame_));
     updateScreen();
     world.runFrame(kNormalFrame);

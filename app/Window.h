@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <string>
 
@@ -57,6 +58,7 @@ public:
 
 private:
     void prepareSession(uint64_t seed);
+    void readFirstFrameFiles();
     bool running() const;
     void setRunning(bool was);
     void updateScreen();
@@ -70,7 +72,9 @@ private:
     std::future<void> preparing_;  // the session, handed over
     std::future<void> loading_;    // all of the loader's work
     std::string firstScene_;
-    FirstFrameFiles firstFrame_;  // the loader's until loading_ is done
+    // The first frame's files, read by whichever thread comes to each part first.
+    FirstFrameFiles firstFrame_;
+    std::once_flag fontRead_, picturesRead_;
     bool sdlReady_ = false, padsReady_ = false;
     bool quit_ = false, background_ = false, minimised_ = false, focused_ = true, textInput_ = false;
     std::unique_ptr<Display> display_;

@@ -194,12 +194,15 @@ FirstFrameFiles Content::firstFrameFiles(const SceneSpec& scene) const {
     return files;
 }
 
-void FirstFrameFiles::read() {
+void FirstFrameFiles::readFont() {
     try {
         if (fontFile) font = std::make_shared<const PixelFont>(PixelFont::read(*fontFile));
     } catch (const LoadError&) {
         // Read again, and reported, when a text is drawn.
     }
+}
+
+void FirstFrameFiles::readPictures() {
     for (const auto& [name, file] : pictureFiles) {
         try {
             pictures.emplace_back(name, std::make_unique<Picture>(readPicture(file)));

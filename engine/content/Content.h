@@ -39,7 +39,12 @@ struct FirstFrameFiles {
     std::shared_ptr<const PixelFont> font;
     std::vector<std::pair<std::string, std::unique_ptr<Picture>>> pictures;
 
-    void read();
+    void readFont();
+    void readPictures();
+    void read() {
+        readFont();
+        readPictures();
+    }
 };
 
 /// One layer of setting values for a component, with the scope its object names resolve in.
