@@ -112,11 +112,9 @@ PixelFont PixelFont::parse(std::string_view text, const std::string& fileName) {
             // A row is one word of '#' and '.'; any space in it is not one of those.
             std::vector<uint8_t>& ink = font.glyphs_[static_cast<size_t>(pending.index)].ink;
             if (ink.empty()) ink.reserve(line.size() * static_cast<size_t>(font.height_ + font.descent_));
-            const size_t at = ink.size();
-            ink.resize(at + line.size());
-            for (size_t i = 0; i < line.size(); ++i) {
-                if (line[i] != '#' && line[i] != '.') throw fail("a glyph row is made of '#' and '.'");
-                ink[at + i] = line[i] == '#' ? 1 : 0;
+            for (const char c : line) {
+                if (c != '#' && c != '.') throw fail("a glyph row is made of '#' and '.'");
+                ink.push_back(c == '#' ? 1 : 0);
             }
             if (pending.rows > 0 && line.size() != pending.width)
                 throw fail("this row is " + std::to_string(line.size()) + " wide, the glyph's first row " +
