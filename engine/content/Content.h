@@ -30,21 +30,17 @@ struct LoadError : std::runtime_error {
 };
 
 /// The files a scene's first frame draws from: found with the content's lookups, then read
-/// by `read()`, which asks nothing of the content and so may run on another thread while the
-/// content is in use, and handed back with Content::keep.
+/// by readFont() and readPictures(), which ask nothing of the content and so may run on
+/// another thread while the content is in use, and handed back with Content::keep.
 struct FirstFrameFiles {
     std::optional<std::filesystem::path> fontFile;
     std::vector<std::pair<std::string, std::filesystem::path>> pictureFiles;  // sprite name, file
-    // What read() made of them. A broken file is left out, for the drawing to meet and report.
+    // What the reading made of them. A broken file is left out, for the drawing to meet and report.
     std::shared_ptr<const PixelFont> font;
     std::vector<std::pair<std::string, std::unique_ptr<Picture>>> pictures;
 
     void readFont();
     void readPictures();
-    void read() {
-        readFont();
-        readPictures();
-    }
 };
 
 /// One layer of setting values for a component, with the scope its object names resolve in.

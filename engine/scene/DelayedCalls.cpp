@@ -75,7 +75,7 @@ void DelayedCalls::scheduleOtherwise(Behaviour& behaviour, const OperationInfo& 
                                      const CallArguments& arguments) {
     const uint32_t named = what(operation, arguments);
     if (tick - cursor_ >= kWheel) {
-        wait(due, Call{due, &behaviour, behaviour.ownRef_, named, runs_});
+        wait(Call{due, &behaviour, behaviour.ownRef_, named, runs_});
         return;
     }
     const size_t slot = static_cast<size_t>(tick) & kSlotMask;
@@ -163,8 +163,8 @@ void DelayedCalls::shrink(size_t slot) {
     grown = Grown{};
 }
 
-void DelayedCalls::wait(double due, const Call& call) {
-    later_.push_back(Later{due, nextSequence_++, call});
+void DelayedCalls::wait(const Call& call) {
+    later_.push_back(Later{call, nextSequence_++});
     std::push_heap(later_.begin(), later_.end(), std::greater<>{});
 }
 
@@ -173,11 +173,11 @@ void DelayedCalls::traceCall(const SceneObject& owner, const Call& call) {
 }
 
 void DelayedCalls::takeFromHeap() {
-    while (!later_.empty() && tickOf(later_.front().due) - cursor_ < kWheel) {
+    while (!later_.empty() && tickOf(later_.front().call.due) - cursor_ < kWheel) {
         std::pop_heap(later_.begin(), later_.end(), std::greater<>{});
         // No call has been scheduled straight into its slot yet (the wheel has only now come
         // within reach of it), and the heap gives its calls in order: it goes at the end.
-        add(static_cast<size_t>(tickOf(later_.back().due)) & kSlotMask) = later_.back().call;
+        add(static_cast<size_t>(tickOf(later_.back().call.due)) & kSlotMask) = later_.back().call;
         later_.pop_back();
         ++inWheel_;
     }

@@ -86,10 +86,11 @@ private:
     };
     /// A call beyond the wheel, with its full scheduling order: by due time, then by that.
     struct Later {
-        double due;
-        uint64_t sequence;
         Call call;
-        bool operator>(const Later& o) const { return due != o.due ? due > o.due : sequence > o.sequence; }
+        uint64_t sequence;
+        bool operator>(const Later& o) const {
+            return call.due != o.call.due ? call.due > o.call.due : sequence > o.sequence;
+        }
     };
     /// The wheel's block, on cache-line boundaries so that records never straddle two lines.
     struct FreeLines {
@@ -159,7 +160,7 @@ private:
     /// After a slot's run: moves the calls that did not run, and any scheduled into it
     /// meanwhile, to its front.
     [[gnu::noinline]] void keepRest(size_t slot, uint32_t ran);
-    [[gnu::noinline]] void wait(double due, const Call& call);
+    [[gnu::noinline]] void wait(const Call& call);
     [[gnu::noinline]] void traceCall(const SceneObject& owner, const Call& call);
     /// Moves the heap's calls whose slots the wheel now reaches into the wheel.
     void takeFromHeap();

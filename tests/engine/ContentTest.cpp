@@ -276,7 +276,8 @@ TEST(Content, TheFilesOfASceneFirstFrameAreReadApartAndItsPicturesHandedOverOnce
     FirstFrameFiles files = content.firstFrameFiles(content.scene("S"));
     EXPECT_EQ(files.fontFile, root.path() / "font" / "pixel.txt");
     EXPECT_EQ(files.pictureFiles.size(), 4u);  // each sprite once
-    files.read();
+    files.readFont();
+    files.readPictures();
     ASSERT_NE(files.font, nullptr);
     EXPECT_EQ(files.pictures.size(), 3u);  // the broken one is left for the drawing
     const PixelFont* font = files.font.get();
