@@ -35,13 +35,21 @@ uint64_t runSeed(const CommandLine& command) {
     return command.seedGiven ? command.seed : static_cast<uint64_t>(SDL_GetPerformanceCounter());
 }
 
-// Waits for a piece of the loader's work, awake for a moment first: it is usually done by
-// now, or nearly, and looking again takes it over sooner than sleeping until the loader's
-// thread wakes this one. Rethrows what the work threw.
-void awaitLoader(std::future<void>& work) {
+// Waits awake for a moment for a piece of the loader's work, which is usually done by now,
+// or nearly: looking again takes it over sooner than sleeping until the loader's thread wakes
+// this one. True once it is done.
+bool awaitLoaderAwake(const std::future<void>& work) {
     const auto giveUp = std::chrono::steady_clock::now() + kAwakeWait;
-    while (work.wait_for(std::chrono::seconds(0)) != std::future_status::ready && std::chrono::steady_clock::now() < giveUp)
+    while (work.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        if (std::chrono::steady_clock::now() >= giveUp) return false;
         std::this_thread::yield();
+    }
+    return true;
+}
+
+// Waits for a piece of the loader's work, awake for a moment first; rethrows what it threw.
+void awaitLoader(std::future<void>& work) {
+    awaitLoaderAwake(work);
     work.get();
 }
 
@@ -117,9 +125,10 @@ int WindowedGame::openWindow() {
         return 1;
     }
     SDL_StopTextInput();  // SDL starts it with the window; followTextInput decides from here on
-    // Black at once, rather than whatever the window held, while the content loads; when it
-    // is already loaded, the first frame follows at once instead.
-    if (!preparing_.valid() || preparing_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    // Black at once, rather than whatever the window held, while the content loads. When the
+    // loader is done within a moment, well inside one refresh of the screen, the first frame
+    // follows at once instead, and a black one would never be seen.
+    if (!preparing_.valid() || !awaitLoaderAwake(preparing_)) {
         SDL_SetRenderDrawColor(display_->renderer(), 0, 0, 0, 255);
         SDL_RenderClear(display_->renderer());
         SDL_RenderPresent(display_->renderer());

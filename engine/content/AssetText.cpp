@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 
 namespace hop {
 
@@ -67,11 +67,22 @@ std::vector<AssetLine> assetLines(std::string_view text) {
 }
 
 std::string readAssetFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) throw AssetError(file.generic_string(), 0, "cannot be read");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
+    // Read in one go at the length the file has as it opens, then on to its end, whatever
+    // that turns out to be (a file that cannot tell its length is read to its end alone).
+    std::string text;
+    if (const std::streamoff size = in.tellg(); size > 0) {
+        text.resize(static_cast<size_t>(size));
+        in.seekg(0);
+        in.read(text.data(), size);
+        text.resize(static_cast<size_t>(in.gcount()));
+    } else {
+        in.clear();
+        in.seekg(0);
+    }
+    if (in) text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return text;
 }
 
 std::optional<double> parseDecimal(std::string_view text) {

@@ -1,5 +1,6 @@
 #include "engine/content/Content.h"
 
+#include "engine/content/AssetText.h"
 #include "engine/content/ObjectParser.h"
 #include "engine/render/Art.h"
 #include "engine/render/Font.h"
@@ -9,8 +10,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
 namespace hop {
 
@@ -254,11 +253,7 @@ bool markOverflow(std::string& text, const std::string& literal) {
 }  // namespace
 
 Json Content::readJson(const fs::path& file) const {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw LoadError(file.generic_string() + ": cannot be read");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    std::string text = buffer.str();
+    std::string text = readAssetFile(file);
     // A number beyond a double's range stops the JSON parser. Such a number is replaced by a
     // marked text and the file read again, so the setting it stands at can be named when the
     // settings are read (a key outside the settings then fails as any text would).

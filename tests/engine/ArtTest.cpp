@@ -197,5 +197,31 @@ TEST(Font, TheShippedFontsStrokesCoverItsInkExactlyOnce) {
     }
 }
 
+TEST(AssetFiles, AFileIsReadWholeByteForByte) {
+    const TempFolder folder;
+    std::string large;
+    for (int i = 0; large.size() < 200000; ++i) large += "row " + std::to_string(i) + "\r\n";
+    const struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"no newline at the end", "palette\nD #3fae4f"},
+        {"zero bytes and carriage returns", std::string("a\0b\r\nc", 6)},
+        {"larger than any read buffer", large},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.write("file.txt", c.bytes);
+        EXPECT_EQ(readAssetFile(folder.path() / "file.txt"), c.bytes);
+    }
+    try {
+        readAssetFile(folder.path() / "missing.txt");
+        ADD_FAILURE() << "a missing file was read";
+    } catch (const AssetError& e) {
+        EXPECT_EQ(std::string(e.what()), (folder.path() / "missing.txt").generic_string() + ": cannot be read");
+    }
+}
+
 }  // namespace
 }  // namespace hop::test
