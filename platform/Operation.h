@@ -151,7 +151,8 @@ struct OperationInfo {
     /// Reads the arguments as the parameter list lays them out and calls the member.
     void (*run)(const OperationInfo& self, Behaviour& behaviour, const CallArguments& arguments) = nullptr;
     /// The engine's delayed calls name an operation by a small number of their own, kept here
-    /// the first time they schedule it: which scheduler gave it (0 for none yet), and the number.
+    /// the first time they schedule it: which scheduler gave it (0 for none yet, otherwise as
+    /// that scheduler writes it), and the number.
     mutable uint64_t scheduledBy = 0;
     mutable uint32_t scheduledAs = 0;
 

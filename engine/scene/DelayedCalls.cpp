@@ -62,12 +62,13 @@ void DelayedCalls::scheduleCall(Behaviour& behaviour, const OperationInfo& opera
     const size_t slot = static_cast<size_t>(tick) & kSlotMask;
     // The common call: an operation without arguments that this scheduler has numbered, due
     // within the wheel's reach, into a slot with room. Everything else goes the longer way.
-    if (operation.scheduledBy != id_ || operation.takesArguments() || tick - cursor_ >= kWheel ||
-        counts_[slot] >= kRoomPerSlot) [[unlikely]] {
+    // (An operation that takes arguments keeps this scheduler's id with kTakesArguments set.)
+    const uint32_t count = counts_[slot];
+    if (operation.scheduledBy != id_ || tick - cursor_ >= kWheel || count >= kRoomPerSlot) [[unlikely]] {
         scheduleOtherwise(behaviour, operation, due, tick, arguments);
         return;
     }
-    const uint32_t count = counts_[slot]++;
+    counts_[slot] = count + 1;
     place(block_.get() + slot * kRoomPerSlot, count, due, behaviour, operation.scheduledAs);
 }
 
@@ -103,7 +104,7 @@ uint32_t DelayedCalls::numberOf(const OperationInfo& operation) {
     // (One scheduled by another world since keeps that world's: it is looked up again here.)
     const size_t at = static_cast<size_t>(std::find(operations_.begin(), operations_.end(), &operation) - operations_.begin());
     if (at == operations_.size()) operations_.push_back(&operation);
-    operation.scheduledBy = id_;
+    operation.scheduledBy = operation.takesArguments() ? id_ | kTakesArguments : id_;
     operation.scheduledAs = static_cast<uint32_t>(at);
     return operation.scheduledAs;
 }
@@ -210,9 +211,17 @@ void DelayedCalls::runDue() {
     // Calls scheduled from here on are marked with this run, and wait for the next.
     ++runs_;
     const int64_t nowTick = tickOf(now_);
+    // Only the game sets the trace up, between frames: it cannot change while calls run.
+    const bool tracing = trace_.on();
     for (;;) {
         if (!later_.empty()) takeFromHeap();
-        if (countOf(counts_[static_cast<size_t>(cursor_) & kSlotMask]) != 0) runSlot();
+        // (A slot with storage of its own always has calls in it.)
+        if (counts_[static_cast<size_t>(cursor_) & kSlotMask] != 0) {
+            if (cursor_ < nowTick)
+                runPassedSlot(tracing);
+            else
+                runSlot(tracing);
+        }
         if (cursor_ >= nowTick) break;  // the slot of now keeps what is not due yet
         // Every call of a passed slot was due, so the slot is empty and the wheel turns on. With
         // nothing left in it, it turns straight to now: heap calls due by then all come into the
@@ -222,7 +231,47 @@ void DelayedCalls::runDue() {
     }
 }
 
-void DelayedCalls::runSlot() {
+// (A prefetch never faults, whatever the address.)
+void DelayedCalls::prefetchFor(const Call& next) {
+    __builtin_prefetch(next.behaviour);
+    __builtin_prefetch(reinterpret_cast<const char*>(object_slots::table) + sizeof(object_slots::Slot) * next.owner.slot());
+}
+
+void DelayedCalls::runCall(const Call& call, bool tracing) {
+    // The handle's table entry tells whether the object is gone or marked for destruction,
+    // without a look at the object or the behaviour. (Every call's object had an entry, so the
+    // table reaches its slot.)
+    const object_slots::Slot& entry = object_slots::table[call.owner.slot()];
+    if (entry.generation != call.owner.generation() || entry.destroyed) [[unlikely]] {
+        forget(call);
+        return;
+    }
+    if (tracing) traceCall(*entry.object, call);
+    if (!(call.what & kWithArguments)) [[likely]]
+        operations_[call.what]->call(*call.behaviour, kNoArguments);
+    else
+        invokeWithArguments(call);
+}
+
+void DelayedCalls::runPassedSlot(bool tracing) {
+    // The whole slot lies before now, so every call in it is due. None can come into it while
+    // they run either: a call scheduled now is due now or later, in the slot of now or beyond.
+    // So its calls stay where they are, and all of them run.
+    const size_t slot = static_cast<size_t>(cursor_) & kSlotMask;
+    const uint32_t count = countOf(counts_[slot]);
+    const Call* const calls = callsOf(slot);
+    for (uint32_t i = 0; i + 1 < count; ++i) {
+        prefetchFor(calls[i + 1]);
+        runCall(calls[i], tracing);
+    }
+    runCall(calls[count - 1], tracing);
+    inWheel_ -= count;
+    counts_[slot] &= kGrown;
+    if (counts_[slot]) [[unlikely]]
+        shrink(slot);  // gives its storage back
+}
+
+void DelayedCalls::runSlot(bool tracing) {
     const size_t slot = static_cast<size_t>(cursor_) & kSlotMask;
     const size_t count = countOf(counts_[slot]);
     // The slot is in order, and a call scheduled while these run lands behind every one of them
@@ -230,31 +279,12 @@ void DelayedCalls::runSlot() {
     // this run, is the whole order.
     size_t ran = 0;
     for (const Call* calls = callsOf(slot); ran < count; ++ran) {
-        // Ask for the next call's handle entry and behaviour while this one runs: each is
-        // elsewhere in memory. (A prefetch never faults, whatever the address.)
-        if (ran + 1 < count) {
-            const Call& next = calls[ran + 1];
-            __builtin_prefetch(next.behaviour);
-            __builtin_prefetch(reinterpret_cast<const char*>(object_slots::table) +
-                               sizeof(object_slots::Slot) * next.owner.slot());
-        }
+        if (ran + 1 < count) prefetchFor(calls[ran + 1]);
         const Call& call = calls[ran];
         if (call.due > now_ || call.run == runs_) break;
-        // The handle's table entry tells whether the object is gone or marked for destruction,
-        // without a look at the object or the behaviour. (Every call's object had an entry, so
-        // the table reaches its slot.)
-        const object_slots::Slot& entry = object_slots::table[call.owner.slot()];
-        if (entry.generation != call.owner.generation() || entry.destroyed) {
-            forget(call);
-            continue;
-        }
-        if (trace_.on()) traceCall(*entry.object, call);
         // The record is read before the operation runs, and not after: the operation may
         // schedule more into this slot, which moves its calls when it grows.
-        if (!(call.what & kWithArguments)) [[likely]]
-            operations_[call.what]->call(*call.behaviour, kNoArguments);
-        else
-            invokeWithArguments(call);
+        runCall(call, tracing);
         calls = callsOf(slot);
     }
     inWheel_ -= ran;

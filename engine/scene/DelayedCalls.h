@@ -79,6 +79,9 @@ private:
     };
     static_assert(sizeof(Call) == 32, "two call records to a cache line");
     static constexpr uint32_t kWithArguments = 1u << 31;
+    /// Set in the scheduler's id as an operation that takes arguments keeps it, so that one
+    /// compare tells the common call: one of an operation without them, numbered here.
+    static constexpr uint64_t kTakesArguments = 1ull << 63;
     /// The arguments of one waiting call, and its operation.
     struct Arguments {
         uint32_t operation;
@@ -132,7 +135,8 @@ private:
     }
     /// What a call's record says of its operation: its number here, and where its arguments wait.
     uint32_t what(const OperationInfo& operation, const CallArguments& arguments) {
-        const uint32_t number = operation.scheduledBy == id_ ? operation.scheduledAs : numberOf(operation);
+        const uint32_t number =
+            (operation.scheduledBy & ~kTakesArguments) == id_ ? operation.scheduledAs : numberOf(operation);
         return operation.takesArguments() ? keepArguments(number, arguments) : number;
     }
     const OperationInfo& operationOf(const Call& call) const {
@@ -165,7 +169,14 @@ private:
     /// Moves the heap's calls whose slots the wheel now reaches into the wheel.
     void takeFromHeap();
     /// Runs the due calls of the slot at the cursor and keeps those not due yet.
-    [[gnu::always_inline]] inline void runSlot();
+    [[gnu::always_inline]] inline void runSlot(bool tracing);
+    /// Runs every call of the slot at the cursor, which lies wholly before now.
+    [[gnu::always_inline]] inline void runPassedSlot(bool tracing);
+    /// Runs one due call, unless its object is gone or marked for destruction.
+    [[gnu::always_inline]] inline void runCall(const Call& call, bool tracing);
+    /// Asks for the next call's behaviour and handle entry while this one runs: each is
+    /// elsewhere in memory.
+    [[gnu::always_inline]] static inline void prefetchFor(const Call& next);
 
     TraceEvents& trace_;
     const uint64_t id_;  // this scheduler's own, for the operation numbers it keeps in each operation

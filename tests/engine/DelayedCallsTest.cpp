@@ -212,7 +212,9 @@ TEST_F(DelayedCallsTest, DescriptionsNameEachOperationAndTheTypesOfItsArguments)
 }
 
 
-// A behaviour whose one operation notes its call and, as a plan says, schedules more.
+// A behaviour whose operations note their call and, as a plan says, schedule more. A call is
+// named by its argument (Fire), or, when each call has a relay of its own, by its relay (Ping,
+// which takes none): the calls of even numbers go that way.
 struct Relay : Behaviour {
     struct Child {
         int32_t id;
@@ -220,11 +222,22 @@ struct Relay : Behaviour {
     };
     std::vector<int32_t>* ran = nullptr;
     std::vector<std::vector<Child>>* plan = nullptr;  // the calls each call schedules as it runs
-    void Fire(int32_t id) {
-        ran->push_back(id);
-        for (const Child& child : (*plan)[static_cast<size_t>(id)]) schedule(&Relay::Fire, child.delay, child.id);
+    std::vector<Relay*>* own = nullptr;               // a relay for each call, or none
+    int32_t id = -1;                                   // the call this relay makes, if it has its own
+    void Fire(int32_t call) {
+        ran->push_back(call);
+        for (const Child& child : (*plan)[static_cast<size_t>(call)]) scheduleCall(child.id, child.delay);
     }
-    static void describe(Describe<Relay>& d) { d.name("Relay").operation("Fire", &Relay::Fire); }
+    void Ping() { Fire(id); }
+    void scheduleCall(int32_t call, float delay) {
+        if (own && call % 2 == 0)
+            (*own)[static_cast<size_t>(call)]->schedule(&Relay::Ping, delay);
+        else
+            schedule(&Relay::Fire, delay, call);
+    }
+    static void describe(Describe<Relay>& d) {
+        d.name("Relay").operation("Fire", &Relay::Fire).operation("Ping", &Relay::Ping);
+    }
 };
 
 // The order the rules give, worked out the plain way: every waiting call in one list, and at
@@ -270,8 +283,11 @@ TEST_F(DelayedCallsTest, ThousandsOfCallsRunAsThePlainReferenceQueueRunsThem) {
     // Crowded stretches of time (dozens of calls a few milliseconds apart, so the wheel's
     // stretches overflow their room), calls far ahead, delays of 0 and calls scheduled while
     // calls run, with steps of time from none to more than the wheel's span.
+    // Either every call is of one relay and names itself by its argument, or half of them are
+    // of operations without arguments, each on a relay of its own.
+    for (const bool ownRelays : {false, true})
     for (const uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
-        SCOPED_TRACE(seed);
+        SCOPED_TRACE(testing::Message() << "seed " << seed << (ownRelays ? ", a relay for each call" : ""));
         std::mt19937 random(seed);
         auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(random); };
         auto delay = [&]() -> float {
@@ -297,18 +313,28 @@ TEST_F(DelayedCallsTest, ThousandsOfCallsRunAsThePlainReferenceQueueRunsThem) {
 
         SceneFixture fresh;
         fresh.registry().add<Relay>();
-        fresh.scene("S", R"([{"name": "R", "components": [{"type": "Relay"}]}])");
+        std::string objects = R"([{"name": "R", "components": [{"type": "Relay"}]})";
+        for (int32_t id = 0; ownRelays && id < kCalls; ++id)
+            objects += R"(, {"name": "R)" + std::to_string(id) + R"(", "components": [{"type": "Relay"}]})";
+        fresh.scene("S", objects + "]");
         World& world = fresh.start("S");
         DelayedCalls& calls = world.delayedCalls();
         Relay& relay = fresh.behaviourOn<Relay>("R");
         std::vector<int32_t> ran;
+        std::vector<Relay*> own;
+        for (int32_t id = 0; ownRelays && id < kCalls; ++id) {
+            own.push_back(&fresh.behaviourOn<Relay>("R" + std::to_string(id)));
+            own.back()->id = id;
+        }
+        for (Relay* r : own) r->ran = &ran, r->plan = &plan, r->own = &own;
         relay.ran = &ran;
         relay.plan = &plan;
+        if (ownRelays) relay.own = &own;
 
         ReferenceQueue reference;
         double now = calls.time();
         for (int32_t id = 0; id < static_cast<int32_t>(firstDelays.size()); ++id) {
-            relay.schedule(&Relay::Fire, firstDelays[static_cast<size_t>(id)], id);
+            relay.scheduleCall(id, firstDelays[static_cast<size_t>(id)]);
             reference.schedule(now, firstDelays[static_cast<size_t>(id)], id);
         }
         for (int run = 0; run < 20000 && reference.waiting() > 0; ++run) {
