@@ -58,14 +58,18 @@ void DelayedCalls::scheduleCall(Behaviour& behaviour, const OperationInfo& opera
     const double due = now_ + delay;
     // The behaviour keeps its object's handle, so scheduling need not read the object.
     if (behaviour.ownRef_.generation() == 0) behaviour.ownRef_ = behaviour.object().ref();
-    const int64_t tick = tickOf(due);
+    // Game time only moves on, so a due time is never before the wheel's cursor in play, and
+    // its slot is the one of its own tick (tickOf sees to the rest, on the longer way).
+    const double ticks = due * (1.0 / kSlotSeconds);
+    const int64_t tick = ticks < kFurthestTick ? static_cast<int64_t>(ticks) : static_cast<int64_t>(kFurthestTick);
     const size_t slot = static_cast<size_t>(tick) & kSlotMask;
     // The common call: an operation without arguments that this scheduler has numbered, due
     // within the wheel's reach, into a slot with room. Everything else goes the longer way.
     // (An operation that takes arguments keeps this scheduler's id with kTakesArguments set.)
     const uint32_t count = counts_[slot];
-    if (operation.scheduledBy != id_ || tick - cursor_ >= kWheel || count >= kRoomPerSlot) [[unlikely]] {
-        scheduleOtherwise(behaviour, operation, due, tick, arguments);
+    if (operation.scheduledBy != id_ || static_cast<uint64_t>(tick - cursor_) >= kSlots || count >= kRoomPerSlot)
+        [[unlikely]] {
+        scheduleOtherwise(behaviour, operation, due, tickOf(due), arguments);
         return;
     }
     counts_[slot] = count + 1;
@@ -218,7 +222,7 @@ void DelayedCalls::runDue() {
         // (A slot with storage of its own always has calls in it.)
         if (counts_[static_cast<size_t>(cursor_) & kSlotMask] != 0) {
             if (cursor_ < nowTick)
-                runPassedSlot(tracing);
+                tracing ? runPassedSlot<true>() : runPassedSlot<false>();
             else
                 runSlot(tracing);
         }
@@ -237,7 +241,8 @@ void DelayedCalls::prefetchFor(const Call& next) {
     __builtin_prefetch(reinterpret_cast<const char*>(object_slots::table) + sizeof(object_slots::Slot) * next.owner.slot());
 }
 
-void DelayedCalls::runCall(const Call& call, bool tracing) {
+template <bool tracing>
+void DelayedCalls::runCall(const Call& call) {
     // The handle's table entry tells whether the object is gone or marked for destruction,
     // without a look at the object or the behaviour. (Every call's object had an entry, so the
     // table reaches its slot.)
@@ -253,7 +258,8 @@ void DelayedCalls::runCall(const Call& call, bool tracing) {
         invokeWithArguments(call);
 }
 
-void DelayedCalls::runPassedSlot(bool tracing) {
+template <bool tracing>
+void DelayedCalls::runPassedSlot() {
     // The whole slot lies before now, so every call in it is due. None can come into it while
     // they run either: a call scheduled now is due now or later, in the slot of now or beyond.
     // So its calls stay where they are, and all of them run.
@@ -262,9 +268,9 @@ void DelayedCalls::runPassedSlot(bool tracing) {
     const Call* const calls = callsOf(slot);
     for (uint32_t i = 0; i + 1 < count; ++i) {
         prefetchFor(calls[i + 1]);
-        runCall(calls[i], tracing);
+        runCall<tracing>(calls[i]);
     }
-    runCall(calls[count - 1], tracing);
+    runCall<tracing>(calls[count - 1]);
     inWheel_ -= count;
     counts_[slot] &= kGrown;
     if (counts_[slot]) [[unlikely]]
@@ -284,7 +290,7 @@ void DelayedCalls::runSlot(bool tracing) {
         if (call.due > now_ || call.run == runs_) break;
         // The record is read before the operation runs, and not after: the operation may
         // schedule more into this slot, which moves its calls when it grows.
-        runCall(call, tracing);
+        tracing ? runCall<true>(call) : runCall<false>(call);
         calls = callsOf(slot);
     }
     inWheel_ -= ran;

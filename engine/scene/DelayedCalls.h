@@ -171,9 +171,11 @@ private:
     /// Runs the due calls of the slot at the cursor and keeps those not due yet.
     [[gnu::always_inline]] inline void runSlot(bool tracing);
     /// Runs every call of the slot at the cursor, which lies wholly before now.
-    [[gnu::always_inline]] inline void runPassedSlot(bool tracing);
+    template <bool tracing>
+    [[gnu::always_inline]] inline void runPassedSlot();
     /// Runs one due call, unless its object is gone or marked for destruction.
-    [[gnu::always_inline]] inline void runCall(const Call& call, bool tracing);
+    template <bool tracing>
+    [[gnu::always_inline]] inline void runCall(const Call& call);
     /// Asks for the next call's behaviour and handle entry while this one runs: each is
     /// elsewhere in memory.
     [[gnu::always_inline]] static inline void prefetchFor(const Call& next);

@@ -121,6 +121,28 @@ TEST_F(DelayedCallsTest, CallsScheduledWhileCallsRunWaitForTheNextRunEvenWhenDue
     EXPECT_THAT(callsIn(journal()), ElementsAre("Again", "B", "A"));
 }
 
+TEST_F(DelayedCallsTest, CallsDueBeforeWhereTheWheelHasTurnedToStillRunByDueTimeOnceDue) {
+    // Game time set back behind the slots the calls have already run through.
+    game.scene("S", R"([{"name": "P", "components": [{"type": "Probe"}]}])");
+    World& world = game.start("S");
+    DelayedCalls& calls = world.delayedCalls();
+    Probe& probe = game.behaviourOn<Probe>("P");
+    journal().clear();
+    calls.setTime(10);
+    calls.runDue();
+    calls.setTime(5);
+    probe.schedule(&Probe::A, 2.0f);
+    probe.schedule(&Probe::B, 1.0f);
+    probe.schedule(&Probe::C, 0.5f);
+    calls.setTime(5.75);
+    calls.runDue();
+    EXPECT_THAT(callsIn(journal()), ElementsAre("C"));
+    calls.setTime(8);
+    calls.runDue();
+    EXPECT_THAT(callsIn(journal()), ElementsAre("C", "B", "A"));
+    EXPECT_EQ(calls.pending(), 0u);
+}
+
 TEST_F(DelayedCallsTest, CallsOfAnObjectMarkedForDestructionOrGoneNeverRunNorReachItsSuccessor) {
     game.templ("Doomed", R"({"name": "Doomed", "components": [{"type": "Probe"}]})");
     game.scene("S", R"([
