@@ -333,6 +333,14 @@ public:
     size_t laneObjects = 0;
 };
 
+// Each scale is timed over the same stretch of play, the thirty seconds after the warm-up, in
+// runs that the benchmark interleaves with the other scales' runs. A shared machine's speed
+// drifts by a quarter or more over spans of seconds, so one long run of each scale, taken at
+// different times and over different stretches of play, compared the machine's moments as
+// much as the stages.
+constexpr int kScalingFrames = 1800;
+constexpr int kScalingRuns = 21;
+
 void PhysicsScaling(benchmark::State& state, int copies) {
     ScaledStage stage(copies);
     // Long enough for the first frog to arrive and every drifting object to get going.
@@ -340,9 +348,21 @@ void PhysicsScaling(benchmark::State& state, int copies) {
     for (auto _ : state) state.SetIterationTime(stage.frame());
     state.counters["lane_objects"] = static_cast<double>(stage.laneObjects);
 }
-BENCHMARK_CAPTURE(PhysicsScaling, 1x, 1)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(PhysicsScaling, 4x, 4)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(PhysicsScaling, 10x, 10)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PhysicsScaling, 1x, 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kScalingFrames)
+    ->Repetitions(kScalingRuns);
+BENCHMARK_CAPTURE(PhysicsScaling, 4x, 4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kScalingFrames)
+    ->Repetitions(kScalingRuns);
+BENCHMARK_CAPTURE(PhysicsScaling, 10x, 10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kScalingFrames)
+    ->Repetitions(kScalingRuns);
 
 }  // namespace
 }  // namespace hop
