@@ -38,6 +38,12 @@ protected:
         registerProbes(game.registry());
         game.registry().add<Scorer>();
     }
+    /// Starts a scene of one object, "P", with a Probe on it.
+    Probe& startProbe() {
+        game.scene("S", R"([{"name": "P", "components": [{"type": "Probe"}]}])");
+        game.start("S");
+        return game.behaviourOn<Probe>("P");
+    }
     SceneFixture game;
 };
 
@@ -107,10 +113,8 @@ TEST_F(DelayedCallsTest, RunByDueTimeThenBySchedulingOrderEachAtTheFirstRunItIsD
 }
 
 TEST_F(DelayedCallsTest, CallsScheduledWhileCallsRunWaitForTheNextRunEvenWhenDue) {
-    game.scene("S", R"([{"name": "P", "components": [{"type": "Probe"}]}])");
-    World& world = game.start("S");
-    DelayedCalls& calls = world.delayedCalls();
-    Probe& probe = game.behaviourOn<Probe>("P");
+    Probe& probe = startProbe();
+    DelayedCalls& calls = game.world().delayedCalls();
     journal().clear();
     probe.schedule(&Probe::Again, 0.1f);  // schedules A with delay 0 when it runs
     probe.schedule(&Probe::B, 0.1f);
@@ -123,10 +127,8 @@ TEST_F(DelayedCallsTest, CallsScheduledWhileCallsRunWaitForTheNextRunEvenWhenDue
 
 TEST_F(DelayedCallsTest, CallsDueBeforeWhereTheWheelHasTurnedToStillRunByDueTimeOnceDue) {
     // Game time set back behind the slots the calls have already run through.
-    game.scene("S", R"([{"name": "P", "components": [{"type": "Probe"}]}])");
-    World& world = game.start("S");
-    DelayedCalls& calls = world.delayedCalls();
-    Probe& probe = game.behaviourOn<Probe>("P");
+    Probe& probe = startProbe();
+    DelayedCalls& calls = game.world().delayedCalls();
     journal().clear();
     calls.setTime(10);
     calls.runDue();
@@ -168,9 +170,8 @@ TEST_F(DelayedCallsTest, CallsOfAnObjectMarkedForDestructionOrGoneNeverRunNorRea
 }
 
 TEST_F(DelayedCallsTest, TimeScaleZeroHoldsEveryCallAndOneScheduledMeanwhileRunsFirstOnResuming) {
-    game.scene("S", R"([{"name": "P", "components": [{"type": "Probe"}]}])");
-    World& world = game.start("S");
-    Probe& probe = game.behaviourOn<Probe>("P");
+    Probe& probe = startProbe();
+    World& world = game.world();
     game.runFrames(1);
     probe.schedule(&Probe::Mark, 0.1f);
     world.setTimeScale(0);
