@@ -348,21 +348,12 @@ void PhysicsScaling(benchmark::State& state, int copies) {
     for (auto _ : state) state.SetIterationTime(stage.frame());
     state.counters["lane_objects"] = static_cast<double>(stage.laneObjects);
 }
-BENCHMARK_CAPTURE(PhysicsScaling, 1x, 1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(kScalingFrames)
-    ->Repetitions(kScalingRuns);
-BENCHMARK_CAPTURE(PhysicsScaling, 4x, 4)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(kScalingFrames)
-    ->Repetitions(kScalingRuns);
-BENCHMARK_CAPTURE(PhysicsScaling, 10x, 10)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(kScalingFrames)
-    ->Repetitions(kScalingRuns);
+void timedLikeEveryScale(benchmark::internal::Benchmark* b) {
+    b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(kScalingFrames)->Repetitions(kScalingRuns);
+}
+BENCHMARK_CAPTURE(PhysicsScaling, 1x, 1)->Apply(timedLikeEveryScale);
+BENCHMARK_CAPTURE(PhysicsScaling, 4x, 4)->Apply(timedLikeEveryScale);
+BENCHMARK_CAPTURE(PhysicsScaling, 10x, 10)->Apply(timedLikeEveryScale);
 
 }  // namespace
 }  // namespace hop
