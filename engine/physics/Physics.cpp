@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 
 #include "engine/physics/BodySync.h"
+#include "engine/physics/BroadphaseReach.h"
 #include "engine/physics/ContactDispatch.h"
 #include "engine/physics/ContactInterest.h"
 #include "engine/physics/OverlapSearch.h"
@@ -72,6 +73,7 @@ struct PhysicsSystem::Impl {
             // make begins in this step, like one found by the overlap pass.
             const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
         }
+        physics::reachAhead(bodies.bounds(), world, step);
         contacts.setCollecting(true);
         world.Step(step, kVelocityIterations, kPositionIterations);
         contacts.setCollecting(false);

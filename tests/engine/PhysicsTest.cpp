@@ -13,7 +13,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -679,6 +682,64 @@ TEST_P(RidingTest, VelocityAndAPerFrameIncrementAddUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Transforms, RidingTest, ::testing::Values("dynamic", "kinematic"));
+
+// ----- Crowded lanes -----
+
+// Slow drifters packed into lanes, overlapping one another (which no hook hears of), and two
+// watchers among them: one standing, one drifting against the lanes. Every contact a watcher
+// hears must begin exactly at the step that starts with its collider overlapping a drifter's
+// and that the step before did not, worked out here from where the bodies were.
+TEST(PhysicsTest, InACrowdedLaneEveryContactBeginsAtTheStepItsCollidersFirstOverlap) {
+    Rig rig;
+    struct Mover {
+        std::string name;
+        Vec2 half;
+    };
+    std::vector<Mover> movers;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> along(-6, 6), width(0.3f, 0.8f), speed(0.2f, 3.5f);
+    for (int i = 0; i < 60; ++i) {
+        const std::string name = "Drift" + std::to_string(i);
+        const float y = static_cast<float>(i % 3) * 0.45f, w = width(random);
+        const float v = (i % 2 ? -1.0f : 1.0f) * speed(random);
+        rig.add({.name = name, .at = {along(random), y, 0}, .body = i % 4 == 3 ? "kinematic" : "dynamic",
+                 .colliders = {box(2 * w, 0.4f, true)}, .tag = "Prey", .behaviour = "Idle"});
+        rig.body(name).setVelocity({v, i % 5 == 0 ? 0.05f * v : 0.0f});
+        movers.push_back({name, {w, 0.2f}});
+    }
+    rig.add({.name = "Stander", .at = {0.3f, 0.45f, 0}, .colliders = {box(0.5f, 0.5f, true)}, .behaviour = "Hunter"});
+    rig.add({.name = "Walker", .at = {5, 0.2f, 0}, .body = "kinematic", .colliders = {box(0.5f, 0.6f, true)},
+             .behaviour = "Hunter"});
+    rig.body("Walker").setVelocity({-0.7f, 0});
+    const std::vector<Mover> watchers{{"Stander", {0.25f, 0.25f}}, {"Walker", {0.25f, 0.3f}}};
+
+    // Box2D's rule for two boxes: closer than the two skins of its polygons.
+    const float reach = 2 * 0.01f + 10 * std::numeric_limits<float>::epsilon();
+    auto touching = [&](const Mover& a, const Mover& b) {
+        const Vec3 pa = rig.find(a.name).position(), pb = rig.find(b.name).position();
+        const float dx = std::max(0.0f, std::fabs(pa.x - pb.x) - a.half.x - b.half.x);
+        const float dy = std::max(0.0f, std::fabs(pa.y - pb.y) - a.half.y - b.half.y);
+        return dx * dx + dy * dy < reach * reach;
+    };
+    std::vector<std::string> expected;
+    std::vector<bool> before(watchers.size() * movers.size(), false);
+    for (int frame = 0; frame < 360; ++frame) {
+        const uint64_t next = rig.world->time().frame + 1;
+        for (size_t w = 0; w < watchers.size(); ++w)
+            for (size_t m = 0; m < movers.size(); ++m) {
+                const bool now = touching(watchers[w], movers[m]);
+                if (now && !before[w * movers.size() + m])
+                    expected.push_back(std::to_string(next) + " " + watchers[w].name + "~" + movers[m].name);
+                before[w * movers.size() + m] = now;
+            }
+        rig.frames(1);
+    }
+    std::vector<std::string> heard = rig.heardWithFrames();
+    std::sort(heard.begin(), heard.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_GT(expected.size(), 40u);
+    EXPECT_EQ(heard, expected);
+}
 
 // ----- Fast shots -----
 
