@@ -104,12 +104,17 @@ const Renderer::Texture* Renderer::texture(const std::string& name) {
         return nullptr;
     }
     const Picture& picture = *found;
-    t.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, picture.width, picture.height);
+    // Kept in the layout renderers draw from without converting each pixel at each copy.
+    t.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, picture.width, picture.height);
     if (!t.texture) {
         log_.write("Cannot make a texture for sprite '" + name + "': " + SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(t.texture, nullptr, picture.rgba.data(), picture.width * 4);
+    const int pitch = picture.width * 4;
+    converted_.resize(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
+    SDL_ConvertPixels(picture.width, picture.height, SDL_PIXELFORMAT_RGBA32, picture.rgba.data(), pitch,
+                      SDL_PIXELFORMAT_ARGB8888, converted_.data(), pitch);
+    SDL_UpdateTexture(t.texture, nullptr, converted_.data(), pitch);
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeNearest);
     t.width = picture.width;

@@ -111,6 +111,7 @@ private:
     std::vector<int> glyphX_;  // where each glyph starts in the atlas
     bool fontTried_ = false, atlasTried_ = false;
     std::vector<SDL_Rect> inkRects_;  // the strokes of the label being drawn
+    std::vector<uint32_t> converted_;  // a picture's pixels on their way into a texture
     std::vector<WorldItem> items_;
     // The component types, compared by description so the scan needs no casts.
     const Description *camera_, *sprite_, *text_, *uiRect_, *image_, *button_, *slider_;

@@ -24,8 +24,11 @@ Display::Display(const VideoOptions& options) {
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window_, 90, 160);
 
+    // No kind asked for is SDL's way of asking for the best it has: a renderer that uses the
+    // graphics hardware if any will start, else its software one. Asking for the hardware
+    // by name first would only try every hardware renderer twice where none starts.
     const Uint32 sync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    for (Uint32 kind : {Uint32(SDL_RENDERER_ACCELERATED), Uint32(0), Uint32(SDL_RENDERER_SOFTWARE)}) {
+    for (Uint32 kind : {Uint32(0), Uint32(SDL_RENDERER_SOFTWARE)}) {
         renderer_ = SDL_CreateRenderer(window_, -1, kind | sync);
         if (renderer_) break;
     }
