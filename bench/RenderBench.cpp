@@ -16,12 +16,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include <unistd.h>
 
@@ -85,11 +88,38 @@ void StartupHopshot(benchmark::State& state) {
 }
 BENCHMARK(StartupHopshot)->Name("Startup/hopshot")->Unit(benchmark::kMillisecond);
 
+// Another thread of the program, busy from before SDL starts until told to stop, as the game's
+// loader is busy while SDL starts. It only spins, so what it costs the start is what the
+// machine charges for a second busy thread, not any work of its own.
+class BusyThread {
+public:
+    BusyThread() : thread_([this] {
+        running_.store(true);
+        while (!stop_.load(std::memory_order_relaxed)) {
+        }
+    }) {
+        while (!running_.load()) std::this_thread::yield();
+    }
+    ~BusyThread() {
+        stop();
+        thread_.join();
+    }
+    void stop() { stop_.store(true, std::memory_order_relaxed); }
+    BusyThread(const BusyThread&) = delete;
+    BusyThread& operator=(const BusyThread&) = delete;
+
+private:
+    alignas(64) std::atomic<bool> running_{false};
+    alignas(64) std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
 // What any SDL program does before its first frame (init, a window, a renderer, one present),
 // and reading the files the game reads to show its Loading scene's first frame: the scene, the
 // template of its music player, the pictures of its bar and frog, and the font. Reading the
-// bytes is all it does with them.
-void StartupBaseline(benchmark::State& state) {
+// bytes is all it does with them. With `busy`, another thread of the program spins while SDL
+// starts.
+void startBareSdl(benchmark::State& state, bool busy) {
     useDummyDrivers();
     const std::filesystem::path content = HOPSHOT_CONTENT_DIR;
     const std::filesystem::path files[] = {content / "scenes" / "Loading.json",
@@ -103,10 +133,17 @@ void StartupBaseline(benchmark::State& state) {
         }
     }
     for (auto _ : state) {
+        std::optional<BusyThread> other;
+        if (busy) {
+            state.PauseTiming();
+            other.emplace();
+            state.ResumeTiming();
+        }
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             state.SkipWithError(SDL_GetError());
             break;
         }
+        if (other) other->stop();
         SDL_Window* window = SDL_CreateWindow("baseline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 360, 640,
                                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
@@ -121,13 +158,19 @@ void StartupBaseline(benchmark::State& state) {
         SDL_RenderClear(renderer);
         SDL_RenderPresent(renderer);
         state.PauseTiming();
+        other.reset();
         SDL_DestroyRenderer(renderer);
         SDL_DestroyWindow(window);
         SDL_Quit();
         state.ResumeTiming();
     }
 }
+void StartupBaseline(benchmark::State& state) { startBareSdl(state, false); }
 BENCHMARK(StartupBaseline)->Name("Startup/baseline")->Unit(benchmark::kMillisecond);
+// The same start with a second thread busy while SDL starts, for the record: the difference to
+// the baseline is what this machine charges any program that works beside SDL's start.
+void StartupBusyBaseline(benchmark::State& state) { startBareSdl(state, true); }
+BENCHMARK(StartupBusyBaseline)->Name("Startup/busy")->Unit(benchmark::kMillisecond);
 
 // From the window on the screen to the first scene's first frame, reported on its own: the
 // session and its registry, the content folders, the font, the scene file, its pictures and
