@@ -65,6 +65,11 @@ BENCHMARK(DispatchBaseline)->Name("Dispatch/baseline");
 constexpr int kTimers = 1000;
 constexpr double kFrameSeconds = 1.0 / 60;
 
+// Both sides are timed in many short runs that the benchmark interleaves: a shared machine's
+// speed drifts by a quarter or more over spans of seconds, and a few long runs of each side
+// compared the moments they happened to meet as much as the two schedulers.
+void interleavedRuns(benchmark::internal::Benchmark* b) { b->MinTime(0.05)->Repetitions(21); }
+
 // The delays of one round: the same pseudo-random spread over 0 to 2 seconds every run.
 std::vector<float> delaySpread() {
     std::vector<float> delays(kTimers);
@@ -130,7 +135,7 @@ void DelayedCallHopshot(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kTimers);
     benchmark::DoNotOptimize(timers.front()->rung);
 }
-BENCHMARK(DelayedCallHopshot)->Name("DelayedCall/hopshot");
+BENCHMARK(DelayedCallHopshot)->Name("DelayedCall/hopshot")->Apply(interleavedRuns);
 
 // The same rounds on the same behaviours as a programmer might write them without the
 // engine's scheduler: a binary heap of std::function timers ordered by due time and then by
@@ -169,7 +174,7 @@ void DelayedCallBaseline(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kTimers);
     benchmark::DoNotOptimize(timers.front()->rung);
 }
-BENCHMARK(DelayedCallBaseline)->Name("DelayedCall/baseline");
+BENCHMARK(DelayedCallBaseline)->Name("DelayedCall/baseline")->Apply(interleavedRuns);
 
 }  // namespace
 }  // namespace hop
