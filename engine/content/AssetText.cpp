@@ -31,32 +31,6 @@ std::vector<std::string> AssetLine::words() const {
     return out;
 }
 
-bool AssetLineReader::next(int& number, std::string_view& line) {
-    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    const char* const end = text_.data() + text_.size();
-    while (!done_) {
-        // One pass to the end of the line, noting where a comment starts.
-        const char* const start = text_.data() + at_;
-        const char* stop = nullptr;
-        const char* p = start;
-        for (; p != end && *p != '\n'; ++p)
-            if (*p == ';' && !stop) stop = p;
-        ++number_;
-        if (p == end) done_ = true;
-        else at_ = static_cast<size_t>(p + 1 - text_.data());
-        const char* first = start;
-        const char* last = stop ? stop : p;
-        while (first != last && isSpace(*first)) ++first;
-        while (last != first && isSpace(last[-1])) --last;
-        if (first != last) {
-            line = std::string_view(first, static_cast<size_t>(last - first));
-            number = number_;
-            return true;
-        }
-    }
-    return false;
-}
-
 std::vector<AssetLine> assetLines(std::string_view text) {
     std::vector<AssetLine> lines;
     AssetLineReader reader(text);

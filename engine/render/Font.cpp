@@ -3,12 +3,15 @@
 #include "engine/content/AssetText.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace hop {
 
 namespace {
 
 constexpr size_t kGlyphWidthLimit = 16;
+constexpr int kLargestMeasure = 64;  // the most pixels height, descent, spacing and line may be
 
 bool wholeNumber(std::string_view text, int low, int high, int& out) {
     const auto v = parseDecimal(text);
@@ -17,124 +20,204 @@ bool wholeNumber(std::string_view text, int low, int high, int& out) {
     return true;
 }
 
-// The font is read as the game starts, so its rows go straight from the text into the
-// glyphs, with no copy of a line between.
 std::string_view firstWord(std::string_view line) {
     size_t end = 0;
     while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
     return line.substr(0, end);
 }
 
-// Runs of ink along each row, each one grown downwards while the row below has the same run.
-std::vector<InkRect> strokesOf(const Glyph& g) {
-    std::vector<InkRect> strokes;
-    strokes.reserve(static_cast<size_t>(g.rows * ((g.width + 1) / 2)));  // the most runs a glyph can have
-    // The stroke that ends on the row above and starts at each column, if any (-1).
-    int above[kGlyphWidthLimit], here[kGlyphWidthLimit];
-    std::fill(std::begin(above), std::end(above), -1);
-    for (int y = 0; y < g.rows; ++y) {
-        std::fill(std::begin(here), std::end(here), -1);
-        const uint8_t* row = g.ink.data() + static_cast<size_t>(y) * static_cast<size_t>(g.width);
-        for (int x = 0; x < g.width;) {
-            if (!row[x]) {
-                ++x;
-                continue;
-            }
-            const int start = x;
-            while (x < g.width && row[x]) ++x;
-            int& joined = above[start];
-            if (joined >= 0 && strokes[static_cast<size_t>(joined)].width == x - start) {
-                ++strokes[static_cast<size_t>(joined)].height;
-                here[start] = joined;
+// What follows a line's first `length` characters, past the spaces after them.
+std::string_view after(std::string_view line, size_t length) {
+    std::string_view rest = line.substr(length);
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+    return rest;
+}
+
+// One word and nothing else, as what follows a word on a line (which is trimmed) is when the
+// line has just one more.
+bool oneWord(std::string_view text) { return !text.empty() && firstWord(text).size() == text.size(); }
+
+// The glyph being read: its "glyph C" line and its rows so far.
+struct PendingGlyph {
+    int index = -1;  // in the font's glyphs; -1 before the first glyph
+    int line = 0;
+    size_t width = 0;  // of its first row
+    int rows = 0;
+    // Each row's ink, bit x for column x: room for as many rows as a glyph may have (finish()
+    // reports a glyph with more).
+    std::array<uint32_t, 2 * kLargestMeasure> ink{};
+
+    void addRow(size_t rowWidth, uint32_t rowInk) {
+        if (static_cast<size_t>(rows) < ink.size()) ink[static_cast<size_t>(rows)] = rowInk;
+        width = rowWidth;
+        ++rows;
+    }
+};
+
+// Plain rows are read eight characters at a time, as the bytes of one word (the first
+// character in the lowest byte): a row of a usual glyph in one step.
+constexpr uint64_t kEachByte = 0x0101010101010101;
+
+// 0x80 in each byte of `word` that is zero, and 0 in the others.
+constexpr uint64_t zeroBytes(uint64_t word) {
+    constexpr uint64_t low7 = 0x7F * kEachByte;
+    return ~(((word & low7) + low7) | word | low7);
+}
+
+// Reads the rows at the start of `text` that are plain, which most are: '#' (ink) and '.'
+// (paper) only, as wide as the glyph's rows so far (at most 16), each ending with '\n' or
+// "\r\n". Their pixels go into `ink`, one byte each (the eight bytes after them may be
+// overwritten too, as far as the text is long), and into the glyph. Returns how much of the
+// text they take; the first line that is anything else, and the last few characters of the
+// text, are left for the line reader, which checks them as it reads them.
+size_t readPlainRows(std::string_view text, PendingGlyph& glyph, uint8_t* ink) {
+    // Room for the widest row and its "\r\n" lets the reading below look without checking.
+    constexpr size_t kWidestLine = kGlyphWidthLimit + 2;
+    size_t taken = 0;
+    while (text.size() - taken >= kWidestLine) {
+        const char* const row = text.data() + taken;
+        size_t width = 0;
+        uint32_t rowInk = 0;
+        for (size_t word = 0; word < kGlyphWidthLimit / 8 && width == 8 * word; ++word) {
+            uint64_t chars;
+            std::memcpy(&chars, row + width, sizeof chars);
+            const uint64_t inked = zeroBytes(chars ^ ('#' * kEachByte));
+            const uint64_t pixels = inked | zeroBytes(chars ^ ('.' * kEachByte));
+            // The pixels the word starts with: up to its first byte that is not one.
+            const int count = std::countr_zero(~pixels & (0x80 * kEachByte)) / 8;
+            const uint64_t inkBytes = inked >> 7;
+            std::memcpy(ink + width, &inkBytes, sizeof inkBytes);
+            // Gathers each byte's 0 or 1 into bit i for byte i.
+            const auto bits = static_cast<uint32_t>((inkBytes * 0x0102040810204080) >> 56);
+            rowInk |= (bits & ((uint32_t{1} << count) - 1)) << width;
+            width += static_cast<size_t>(count);
+        }
+        size_t end = taken + width;
+        if (text[end] == '\r') ++end;
+        if (width == 0 || text[end] != '\n' || (glyph.rows > 0 && width != glyph.width)) break;
+        glyph.addRow(width, rowInk);
+        ink += width;
+        taken = end + 1;
+    }
+    return taken;
+}
+
+// A glyph's ink as a few rectangles: each row's runs of ink, a run joined to the stroke above
+// it when the row above has the very same run. Row y's ink is `rows[y]`, bit x for column x.
+void addStrokes(std::span<const uint32_t> rows, std::vector<InkRect>& strokes) {
+    int last[kGlyphWidthLimit] = {};  // the stroke of the latest run that starts at each column
+    int count = static_cast<int>(strokes.size());
+    uint32_t above = 0;
+    for (size_t y = 0; y < rows.size(); ++y) {
+        // A run is the very same as one above unless the rows differ in one of its columns or
+        // in one just beside it.
+        const uint32_t changed = rows[y] ^ above;
+        const uint32_t nearChange = changed | changed << 1 | changed >> 1;
+        for (uint32_t ink = rows[y]; ink != 0;) {
+            // Adding the lowest inked bit carries through the lowest run, which leaves it clear.
+            const uint32_t run = ink & ~(ink + (ink & (0 - ink)));
+            ink &= ~run;
+            const int start = std::countr_zero(run);
+            if ((run & nearChange) == 0) {
+                ++strokes[static_cast<size_t>(last[start])].height;
             } else {
-                here[start] = static_cast<int>(strokes.size());
-                strokes.push_back({start, y, x - start, 1});
+                last[start] = count++;
+                strokes.push_back({start, static_cast<int>(y), std::countr_one(run >> start), 1});
             }
         }
-        std::copy(std::begin(here), std::end(here), std::begin(above));
+        above = rows[y];
     }
-    return strokes;
 }
 
 }  // namespace
 
 PixelFont PixelFont::parse(std::string_view text, const std::string& fileName) {
     PixelFont font;
-    struct Pending {
-        int index = -1;
-        int line = 0;
-        size_t width = 0;
-        int rows = 0;
-    } pending;
+    constexpr size_t kGlyphs = kLast - kFirst + 1;
+    // The glyphs' ink goes into one block, glyph after glyph, and their strokes into another.
+    // Each pixel is one character of the text, so the ink fits in a block as long as the text;
+    // a font makes about one stroke for every ten characters.
+    font.ink_ = std::make_unique_for_overwrite<uint8_t[]>(text.size());
+    font.strokes_.reserve(text.size() / 8);
+    size_t inkEnd = 0;
+    std::array<size_t, kGlyphs> inkAt{}, strokesAt{}, strokesEnd{};  // each glyph's share of the blocks
+    PendingGlyph pending;
 
     auto finish = [&]() {
         if (pending.index < 0) return;
-        Glyph& g = font.glyphs_[static_cast<size_t>(pending.index)];
         if (pending.rows != font.height_ && pending.rows != font.height_ + font.descent_)
             throw AssetError(fileName, pending.line,
                              "a glyph has " + std::to_string(font.height_) + " rows, or " +
                                  std::to_string(font.height_ + font.descent_) + " when it reaches below the baseline; this one has " +
                                  std::to_string(pending.rows));
+        const size_t index = static_cast<size_t>(pending.index);
+        Glyph& g = font.glyphs_[index];
         g.width = static_cast<int>(pending.width);
         g.rows = pending.rows;
-        g.strokes = strokesOf(g);
         g.present = true;
-        pending = {};
+        strokesAt[index] = font.strokes_.size();
+        addStrokes(std::span(pending.ink).first(static_cast<size_t>(pending.rows)), font.strokes_);
+        strokesEnd[index] = font.strokes_.size();
+        pending.index = -1;
     };
 
     AssetLineReader lines(text);
     int number = 0;
     std::string_view line;
-    while (lines.next(number, line)) {
+    for (;;) {
+        if (pending.index >= 0) {
+            const int before = pending.rows;
+            const size_t taken = readPlainRows(lines.rest(), pending, font.ink_.get() + inkEnd);
+            inkEnd += static_cast<size_t>(pending.rows - before) * pending.width;
+            lines.skip(taken, pending.rows - before);
+        }
+        if (!lines.next(number, line)) break;
         auto fail = [&](const std::string& why) { return AssetError(fileName, number, why); };
-        // A row starts with '#' or '.', which no key does.
-        const bool row = line[0] == '#' || line[0] == '.';
-        const std::string_view first = row ? line : firstWord(line);
-        if (!row && first == "glyph") {
+        if (line.starts_with("glyph") && (line.size() == 5 || line[5] == ' ' || line[5] == '\t')) {
             finish();
-            // The line is trimmed, so what follows the word is its one other word or more.
-            std::string_view name = line.substr(first.size());
-            while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
-            if (name.empty() || firstWord(name).size() != name.size())
+            const std::string_view name = after(line, 5);
+            if (!oneWord(name))
                 throw fail("expected \"glyph C\" with one character (or space, semicolon)");
             char c = 0;
             if (name == "space") c = ' ';
             else if (name == "semicolon") c = ';';
             else if (name.size() == 1) c = name[0];
             if (c < kFirst || c > kLast) throw fail("'" + std::string(name) + "' is not one printable ASCII character");
-            const int index = c - kFirst;
-            if (font.glyphs_[static_cast<size_t>(index)].present) throw fail("a second glyph for '" + std::string(name) + "'");
-            pending.index = index;
+            const size_t index = static_cast<size_t>(c - kFirst);
+            if (font.glyphs_[index].present) throw fail("a second glyph for '" + std::string(name) + "'");
+            pending.index = static_cast<int>(index);
             pending.line = number;
+            pending.rows = 0;
+            inkAt[index] = inkEnd;
             continue;
         }
         if (pending.index >= 0) {
             // A row is one word of '#' and '.'; any space in it is not one of those.
-            std::vector<uint8_t>& ink = font.glyphs_[static_cast<size_t>(pending.index)].ink;
-            if (ink.empty()) ink.reserve(line.size() * static_cast<size_t>(font.height_ + font.descent_));
-            for (const char c : line) {
-                if (c != '#' && c != '.') throw fail("a glyph row is made of '#' and '.'");
-                ink.push_back(c == '#' ? 1 : 0);
-            }
+            if (line.find_first_not_of("#.") != std::string_view::npos) throw fail("a glyph row is made of '#' and '.'");
             if (pending.rows > 0 && line.size() != pending.width)
                 throw fail("this row is " + std::to_string(line.size()) + " wide, the glyph's first row " +
                            std::to_string(pending.width));
             if (line.size() > kGlyphWidthLimit) throw fail("glyphs are at most 16 pixels wide");
-            pending.width = line.size();
-            ++pending.rows;
+            uint32_t rowInk = 0;
+            for (size_t x = 0; x < line.size(); ++x) {
+                font.ink_[inkEnd + x] = line[x] == '#';
+                rowInk |= uint32_t{line[x] == '#'} << x;
+            }
+            pending.addRow(line.size(), rowInk);
+            inkEnd += line.size();
             continue;
         }
-        const std::vector<std::string_view> words = assetWords(line);
-        if (words.size() != 2) throw fail("unknown line '" + std::string(line) + "'");
-        int* field = words[0] == "height"    ? &font.height_
-                     : words[0] == "descent" ? &font.descent_
-                     : words[0] == "spacing" ? &font.spacing_
-                     : words[0] == "line"    ? &font.lineStep_
-                                             : nullptr;
-        if (!field)
-            throw fail("unknown key '" + std::string(words[0]) + "' (expected height, descent, spacing, line or glyph)");
-        if (!wholeNumber(words[1], words[0] == "height" ? 1 : 0, 64, *field))
-            throw fail(std::string(words[0]) + " takes a whole number of pixels");
+        // A key and its value.
+        const std::string_view key = firstWord(line), value = after(line, key.size());
+        if (!oneWord(value)) throw fail("unknown line '" + std::string(line) + "'");
+        int* field = key == "height"    ? &font.height_
+                     : key == "descent" ? &font.descent_
+                     : key == "spacing" ? &font.spacing_
+                     : key == "line"    ? &font.lineStep_
+                                        : nullptr;
+        if (!field) throw fail("unknown key '" + std::string(key) + "' (expected height, descent, spacing, line or glyph)");
+        if (!wholeNumber(value, key == "height" ? 1 : 0, kLargestMeasure, *field))
+            throw fail(std::string(key) + " takes a whole number of pixels");
     }
     finish();
 
@@ -142,6 +225,15 @@ PixelFont PixelFont::parse(std::string_view text, const std::string& fileName) {
     for (int c = kFirst; c <= kLast; ++c)
         if (!font.glyphs_[static_cast<size_t>(c - kFirst)].present) missing += static_cast<char>(c);
     if (!missing.empty()) throw AssetError(fileName, 0, "no glyph for \"" + missing + "\"");
+
+    // The blocks are complete: the glyphs view their shares of them.
+    const std::span<const uint8_t> allInk(font.ink_.get(), inkEnd);
+    const std::span<const InkRect> allStrokes(font.strokes_);
+    for (size_t i = 0; i < kGlyphs; ++i) {
+        Glyph& g = font.glyphs_[i];
+        g.ink = allInk.subspan(inkAt[i], static_cast<size_t>(g.width * g.rows));
+        g.strokes = allStrokes.subspan(strokesAt[i], strokesEnd[i] - strokesAt[i]);
+    }
     return font;
 }
 

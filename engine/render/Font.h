@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,20 +20,30 @@ struct InkRect {
     friend bool operator==(const InkRect&, const InkRect&) = default;
 };
 
+/// One character's picture. Its ink and strokes are views into blocks its font owns, so they
+/// last as long as the font.
 struct Glyph {
     int width = 0;
-    int rows = 0;             // the font's height, or its height plus its descent
-    std::vector<uint8_t> ink;  // width × rows, 1 where the glyph has a pixel
+    int rows = 0;                  // the font's height, or its height plus its descent
+    std::span<const uint8_t> ink;  // width × rows, 1 where the glyph has a pixel
     /// The same ink as a few rectangles that do not overlap: each row's runs of ink, a run
     /// joined to the one just above it when both span the same columns. A label is drawn as
     /// these, filled, which is far cheaper than stretching a picture of the glyph.
-    std::vector<InkRect> strokes;
+    std::span<const InkRect> strokes;
     bool present = false;
 };
 
 class PixelFont {
 public:
     static constexpr char kFirst = ' ', kLast = '~';
+
+    PixelFont() = default;
+    // The glyphs view the font's own blocks: a font moves (the blocks go with it) but is not
+    // copied, which would leave the copy's glyphs viewing the original.
+    PixelFont(PixelFont&&) = default;
+    PixelFont& operator=(PixelFont&&) = default;
+    PixelFont(const PixelFont&) = delete;
+    PixelFont& operator=(const PixelFont&) = delete;
 
     /// Reads a font. Throws AssetError naming the file and line, or the characters it misses.
     static PixelFont parse(std::string_view text, const std::string& fileName);
@@ -54,6 +66,10 @@ public:
 private:
     int height_ = 7, descent_ = 2, spacing_ = 1, lineStep_ = 11;
     std::array<Glyph, kLast - kFirst + 1> glyphs_{};
+    // Every glyph's ink, then every glyph's strokes, each in one block, glyph after glyph: the
+    // font is read as the game starts, where an allocation per glyph would show.
+    std::unique_ptr<uint8_t[]> ink_;
+    std::vector<InkRect> strokes_;
 };
 
 /// The lines of a label's text.

@@ -181,7 +181,8 @@ TEST(Font, AGlyphsInkBecomesFewRectanglesEachRunJoinedToTheSameRunBelow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const PixelFont font = PixelFont::parse(fontWith(c.shape, c.height), "font/test.txt");
-        EXPECT_EQ(font.glyph('A').strokes, c.strokes);
+        const std::span<const InkRect> strokes = font.glyph('A').strokes;
+        EXPECT_EQ(std::vector<InkRect>(strokes.begin(), strokes.end()), c.strokes);
     }
 }
 
