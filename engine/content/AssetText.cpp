@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <memory>
 
 namespace hop {
 
@@ -41,21 +41,22 @@ std::vector<AssetLine> assetLines(std::string_view text) {
 }
 
 std::string readAssetFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) throw AssetError(file.generic_string(), 0, "cannot be read");
+    // Through C's files rather than a C++ stream, which takes longer to open than most of
+    // these small files take to read.
+    struct Close {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    const std::unique_ptr<std::FILE, Close> in(std::fopen(file.string().c_str(), "rb"));
+    // A file is opened at its end, to learn its length: one that cannot go there is refused.
+    if (!in || std::fseek(in.get(), 0, SEEK_END) != 0) throw AssetError(file.generic_string(), 0, "cannot be read");
     // Read in one go at the length the file has as it opens, then on to its end, whatever
     // that turns out to be (a file that cannot tell its length is read to its end alone).
     std::string text;
-    if (const std::streamoff size = in.tellg(); size > 0) {
-        text.resize(static_cast<size_t>(size));
-        in.seekg(0);
-        in.read(text.data(), size);
-        text.resize(static_cast<size_t>(in.gcount()));
-    } else {
-        in.clear();
-        in.seekg(0);
-    }
-    if (in) text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (const long size = std::ftell(in.get()); size > 0) text.resize(static_cast<size_t>(size));
+    std::rewind(in.get());
+    text.resize(std::fread(text.data(), 1, text.size(), in.get()));
+    char more[4096];
+    for (size_t got; (got = std::fread(more, 1, sizeof more, in.get())) > 0;) text.append(more, got);
     return text;
 }
 

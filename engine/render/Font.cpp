@@ -71,6 +71,9 @@ constexpr uint64_t zeroBytes(uint64_t word) {
 // text they take; the first line that is anything else, and the last few characters of the
 // text, are left for the line reader, which checks them as it reads them.
 size_t readPlainRows(std::string_view text, PendingGlyph& glyph, uint8_t* ink) {
+    // The words below hold the first character in their lowest byte only on a little-endian
+    // machine; elsewhere every row is read as a line.
+    if constexpr (std::endian::native != std::endian::little) return 0;
     // Room for the widest row and its "\r\n" lets the reading below look without checking.
     constexpr size_t kWidestLine = kGlyphWidthLimit + 2;
     size_t taken = 0;
@@ -88,10 +91,10 @@ size_t readPlainRows(std::string_view text, PendingGlyph& glyph, uint8_t* ink) {
             const uint64_t inkBytes = inked >> 7;
             std::memcpy(ink + width, &inkBytes, sizeof inkBytes);
             // Gathers each byte's 0 or 1 into bit i for byte i.
-            const auto bits = static_cast<uint32_t>((inkBytes * 0x0102040810204080) >> 56);
-            rowInk |= (bits & ((uint32_t{1} << count) - 1)) << width;
+            rowInk |= static_cast<uint32_t>((inkBytes * 0x0102040810204080) >> 56) << width;
             width += static_cast<size_t>(count);
         }
+        rowInk &= (uint32_t{1} << width) - 1;
         size_t end = taken + width;
         if (text[end] == '\r') ++end;
         if (width == 0 || text[end] != '\n' || (glyph.rows > 0 && width != glyph.width)) break;
@@ -106,13 +109,22 @@ size_t readPlainRows(std::string_view text, PendingGlyph& glyph, uint8_t* ink) {
 // it when the row above has the very same run. Row y's ink is `rows[y]`, bit x for column x.
 void addStrokes(std::span<const uint32_t> rows, std::vector<InkRect>& strokes) {
     int last[kGlyphWidthLimit] = {};  // the stroke of the latest run that starts at each column
+    // The strokes of the row above's runs: a row that repeats it (as the rows of a stem do)
+    // makes each of them a row longer.
+    int above[kGlyphWidthLimit / 2];
+    size_t aboveCount = 0;
+    uint32_t aboveInk = 0;
     int count = static_cast<int>(strokes.size());
-    uint32_t above = 0;
     for (size_t y = 0; y < rows.size(); ++y) {
+        if (rows[y] == aboveInk) {
+            for (size_t i = 0; i < aboveCount; ++i) ++strokes[static_cast<size_t>(above[i])].height;
+            continue;
+        }
         // A run is the very same as one above unless the rows differ in one of its columns or
         // in one just beside it.
-        const uint32_t changed = rows[y] ^ above;
+        const uint32_t changed = rows[y] ^ aboveInk;
         const uint32_t nearChange = changed | changed << 1 | changed >> 1;
+        aboveCount = 0;
         for (uint32_t ink = rows[y]; ink != 0;) {
             // Adding the lowest inked bit carries through the lowest run, which leaves it clear.
             const uint32_t run = ink & ~(ink + (ink & (0 - ink)));
@@ -124,8 +136,9 @@ void addStrokes(std::span<const uint32_t> rows, std::vector<InkRect>& strokes) {
                 last[start] = count++;
                 strokes.push_back({start, static_cast<int>(y), std::countr_one(run >> start), 1});
             }
+            above[aboveCount++] = last[start];
         }
-        above = rows[y];
+        aboveInk = rows[y];
     }
 }
 
@@ -166,6 +179,8 @@ PixelFont PixelFont::parse(std::string_view text, const std::string& fileName) {
     std::string_view line;
     for (;;) {
         if (pending.index >= 0) {
+            // A glyph's rows are mostly plain lines, read here in bulk; the line that ends them
+            // (the next glyph, a comment, a mistake) is read as a line below.
             const int before = pending.rows;
             const size_t taken = readPlainRows(lines.rest(), pending, font.ink_.get() + inkEnd);
             inkEnd += static_cast<size_t>(pending.rows - before) * pending.width;

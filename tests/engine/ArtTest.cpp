@@ -153,16 +153,23 @@ TEST(Font, AFontMustCoverPrintableAsciiAndKeepItsGrid) {
     EXPECT_THAT(error("height 1\nwidth 5\n"), HasSubstr(":2: unknown key 'width'"));
 }
 
-// A font of one-pixel glyphs with `shape` as the glyph of 'A'.
-std::string fontWith(const std::string& shape, int height) {
+// A font of one-pixel glyphs `height` rows high and no descent, with `glyphA` (its "glyph A"
+// line and its rows) after the first `before` of the others, and the rest of them after it.
+// Its "glyph A" is line 3 + before * (height + 1).
+std::string fontAround(const std::string& glyphA, int height, int before) {
     std::string text = "height " + std::to_string(height) + "\ndescent 0\n";
+    int written = 0;
     for (char c = PixelFont::kFirst; c <= PixelFont::kLast; ++c) {
         if (c == 'A') continue;
+        if (written++ == before) text += glyphA;
         text += std::string("glyph ") + (c == ' ' ? "space" : c == ';' ? "semicolon" : std::string(1, c)) + "\n";
         for (int row = 0; row < height; ++row) text += "#\n";
     }
-    return text + "glyph A\n" + shape;
+    return before >= written ? text + glyphA : text;
 }
+
+// A font of one-pixel glyphs with `shape` as the glyph of 'A', at the end.
+std::string fontWith(const std::string& shape, int height) { return fontAround("glyph A\n" + shape, height, 94); }
 
 TEST(Font, AGlyphsInkBecomesFewRectanglesEachRunJoinedToTheSameRunBelow) {
     struct Case {
@@ -186,6 +193,86 @@ TEST(Font, AGlyphsInkBecomesFewRectanglesEachRunJoinedToTheSameRunBelow) {
     }
 }
 
+// Rows are read in bulk where their lines hold nothing but the row, and as lines otherwise;
+// wide rows are read in parts. However a row is written and wherever it is, it is the same row.
+TEST(Font, ARowIsTheSameRowHoweverItsLineIsWrittenAndWhereverItIs) {
+    struct Shape {
+        const char* what;
+        std::vector<std::string> rows;
+        std::vector<InkRect> strokes;  // x, y, width, height
+    } shapes[] = {
+        {"narrow", {"#.#", "###", "#.#"}, {{0, 0, 1, 1}, {2, 0, 1, 1}, {0, 1, 3, 1}, {0, 2, 1, 1}, {2, 2, 1, 1}}},
+        {"eight wide", {"########", "#......#", "#......#"}, {{0, 0, 8, 1}, {0, 1, 1, 2}, {7, 1, 1, 2}}},
+        {"nine wide", {"#########", ".#######.", "........#"}, {{0, 0, 9, 1}, {1, 1, 7, 1}, {8, 2, 1, 1}}},
+        {"sixteen wide, a run across the middle",
+         {"########........", ".......##.......", ".......##......#"},
+         {{0, 0, 8, 1}, {7, 1, 2, 2}, {15, 2, 1, 1}}},
+        // A repeated row grows the strokes above; one that differs again starts new ones.
+        {"a row repeated, then changed", {"#.", "##", "##", "#."}, {{0, 0, 1, 1}, {0, 1, 2, 2}, {0, 3, 1, 1}}},
+        {"paper between", {"##", "..", "##"}, {{0, 0, 2, 1}, {0, 2, 2, 1}}},
+    };
+    const struct Writing {
+        const char* what;
+        std::string before, after;  // around each row on its line
+    } writings[] = {
+        {"plain", "", "\n"},           {"CR LF", "", "\r\n"},          {"spaces after", "", "   \n"},
+        {"a tab after", "", "\t\n"},  {"a comment", "", " ; ink\n"}, {"spaces before", "  ", "\n"},
+        {"a blank line after", "", "\n\n"},
+    };
+    for (const Shape& shape : shapes) {
+        const int height = static_cast<int>(shape.rows.size());
+        std::vector<uint8_t> ink;
+        for (const std::string& row : shape.rows)
+            for (char c : row) ink.push_back(c == '#' ? 1 : 0);
+        for (const Writing& writing : writings) {
+            std::string glyphA = "glyph A\n";
+            for (const std::string& row : shape.rows) glyphA += writing.before + row + writing.after;
+            for (const int before : {0, 94}) {
+                SCOPED_TRACE(std::string(shape.what) + ", " + writing.what + (before ? ", last" : ", first"));
+                const PixelFont font = PixelFont::parse(fontAround(glyphA, height, before), "font/test.txt");
+                const Glyph& g = font.glyph('A');
+                EXPECT_EQ(g.width, static_cast<int>(shape.rows[0].size()));
+                EXPECT_EQ(g.rows, height);
+                EXPECT_EQ(std::vector<uint8_t>(g.ink.begin(), g.ink.end()), ink);
+                EXPECT_EQ(std::vector<InkRect>(g.strokes.begin(), g.strokes.end()), shape.strokes);
+                EXPECT_EQ(std::vector<uint8_t>(font.glyph('B').ink.begin(), font.glyph('B').ink.end()),
+                          std::vector<uint8_t>(static_cast<size_t>(height), 1));
+            }
+        }
+    }
+}
+
+TEST(Font, AMistakeAmongRowsReadInBulkNamesItsOwnLine) {
+    struct Case {
+        const char* what;
+        std::string glyphA;  // in a font two rows high
+        int line;            // counted from its "glyph A"
+        const char* says;
+    } cases[] = {
+        {"narrower row", "glyph A\n##\n#\n", 3, "this row is 1 wide, the glyph's first row 2"},
+        {"narrower wide row", "glyph A\n################\n###############\n", 3,
+         "this row is 15 wide, the glyph's first row 16"},
+        {"seventeen wide", "glyph A\n#################\n#################\n", 2, "glyphs are at most 16 pixels wide"},
+        {"another character", "glyph A\n#.#\n#x#\n", 3, "a glyph row is made of '#' and '.'"},
+        {"a space inside", "glyph A\n#.#\n# #\n", 3, "a glyph row is made of '#' and '.'"},
+        {"a row too many", "glyph A\n#\n#\n#\n", 1, "a glyph has 2 rows, or 2 when it reaches below the baseline; this one has 3"},
+        {"a row too many, CR LF", "glyph A\r\n#\r\n#\r\n#\r\n", 1, "a glyph has 2 rows, or 2 when it reaches below the baseline; this one has 3"},
+    };
+    for (const Case& c : cases) {
+        for (const int before : {0, 40}) {
+            SCOPED_TRACE(std::string(c.what) + (before ? ", later" : ", first"));
+            const int line = 3 + before * 3 + c.line - 1;
+            try {
+                PixelFont::parse(fontAround(c.glyphA, 2, before), "font/pixel.txt");
+                ADD_FAILURE() << "no error";
+            } catch (const AssetError& e) {
+                EXPECT_EQ(e.line, line);
+                EXPECT_THAT(e.what(), HasSubstr("font/pixel.txt:" + std::to_string(line) + ": " + c.says));
+            }
+        }
+    }
+}
+
 TEST(Font, TheShippedFontsStrokesCoverItsInkExactlyOnce) {
     const PixelFont font = PixelFont::read(std::filesystem::path(HOPSHOT_CONTENT_DIR) / "font" / "pixel.txt");
     for (char c = PixelFont::kFirst; c <= PixelFont::kLast; ++c) {
@@ -195,6 +282,29 @@ TEST(Font, TheShippedFontsStrokesCoverItsInkExactlyOnce) {
             for (int y = r.y; y < r.y + r.height; ++y)
                 for (int x = r.x; x < r.x + r.width; ++x) ++covered[static_cast<size_t>(y * g.width + x)];
         for (size_t i = 0; i < g.ink.size(); ++i) EXPECT_EQ(covered[i], g.ink[i]) << c << " at " << i;
+    }
+}
+
+TEST(AssetFiles, LinesLoseTheirCommentsSpacesAndBlanksAndKeepTheirNumbers) {
+    const struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::pair<int, std::string>> lines;
+    } cases[] = {
+        {"empty", "", {}},
+        {"no newline at the end", "a\nb", {{1, "a"}, {2, "b"}}},
+        {"comments and spaces", "; note\n\nkey 1 ; why\n  x\t\r\n;\n;;\ny;", {{3, "key 1"}, {4, "x"}, {7, "y"}}},
+        {"a comment a few lines on, then another", "one\ntwo\nthree ; c\nfour\nfive;x\nsix",
+         {{1, "one"}, {2, "two"}, {3, "three"}, {4, "four"}, {5, "five"}, {6, "six"}}},
+        {"two comments on a line", "a;b;c\nd\n", {{1, "a"}, {2, "d"}}},
+        {"CR LF and blank lines", "\r\n\r\n z \r\n\t\n", {{3, "z"}}},
+        {"a CR inside a line stays", "a\rb\n", {{1, "a\rb"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<int, std::string>> lines;
+        for (const AssetLine& line : assetLines(c.text)) lines.emplace_back(line.number, line.text);
+        EXPECT_EQ(lines, c.lines);
     }
 }
 
