@@ -149,7 +149,7 @@ PixelFont PixelFont::parse(std::string_view text, const std::string& fileName) {
     constexpr size_t kGlyphs = kLast - kFirst + 1;
     // The glyphs' ink goes into one block, glyph after glyph, and their strokes into another.
     // Each pixel is one character of the text, so the ink fits in a block as long as the text;
-    // a font makes about one stroke for every ten characters.
+    // a font drawn as ours is makes fewer strokes than one for every eight characters.
     font.ink_ = std::make_unique_for_overwrite<uint8_t[]>(text.size());
     font.strokes_.reserve(text.size() / 8);
     size_t inkEnd = 0;

@@ -256,7 +256,8 @@ TEST(Font, AMistakeAmongRowsReadInBulkNamesItsOwnLine) {
         {"another character", "glyph A\n#.#\n#x#\n", 3, "a glyph row is made of '#' and '.'"},
         {"a space inside", "glyph A\n#.#\n# #\n", 3, "a glyph row is made of '#' and '.'"},
         {"a row too many", "glyph A\n#\n#\n#\n", 1, "a glyph has 2 rows, or 2 when it reaches below the baseline; this one has 3"},
-        {"a row too many, CR LF", "glyph A\r\n#\r\n#\r\n#\r\n", 1, "a glyph has 2 rows, or 2 when it reaches below the baseline; this one has 3"},
+        {"a row too many, CR LF", "glyph A\r\n#\r\n#\r\n#\r\n", 1,
+         "a glyph has 2 rows, or 2 when it reaches below the baseline; this one has 3"},
     };
     for (const Case& c : cases) {
         for (const int before : {0, 40}) {
