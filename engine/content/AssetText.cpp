@@ -47,6 +47,8 @@ std::string readAssetFile(const std::filesystem::path& file) {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
     const std::unique_ptr<std::FILE, Close> in(std::fopen(file.string().c_str(), "rb"));
+    // The file is read in a few large pieces, so its stream needs no buffer of its own.
+    if (in) std::setvbuf(in.get(), nullptr, _IONBF, 0);
     // A file is opened at its end, to learn its length: one that cannot go there is refused.
     if (!in || std::fseek(in.get(), 0, SEEK_END) != 0) throw AssetError(file.generic_string(), 0, "cannot be read");
     // Read in one go at the length the file has as it opens, then on to its end, whatever
